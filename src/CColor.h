@@ -1,0 +1,15 @@
+#pragma once
+
+#include <SDL.h>
+
+// One pixel, stored b, g, r, a: as a little-endian 32-bit word that is
+// 0xAARRGGBB, SDL_PIXELFORMAT_ARGB8888, so a buffer uploads unconverted.
+class CColor {
+public:
+    Uint8 b;
+    Uint8 g;
+    Uint8 r;
+    Uint8 a;
+
+    CColor(Uint8 r = 0, Uint8 g = 0, Uint8 b = 0, Uint8 a = 255);
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <SDL.h>
+
+// The one door to SDL. Each member wraps the SDL function of its name with
+// the same parameters. Members whose call can fail test the result and end
+// the process through Fail, so no SDL error ever reaches a caller.
+class CSDL {
+public:
+    [[noreturn]] void Fail(const char* where);
+
+    void Init(Uint32 flags);
+    void Quit();
+    SDL_Window* CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags);
+    void DestroyWindow(SDL_Window* window);
+    SDL_Renderer* CreateRenderer(SDL_Window* window, int index, Uint32 flags);
+    void DestroyRenderer(SDL_Renderer* renderer);
+    void SetRenderDrawColor(SDL_Renderer* renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
+    void RenderClear(SDL_Renderer* renderer);
+    void RenderPresent(SDL_Renderer* renderer);
+    SDL_Texture* CreateTexture(SDL_Renderer* renderer, Uint32 format, int access, int w, int h);
+    void UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch);
+    void DestroyTexture(SDL_Texture* texture);
+    void RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* srcrect,
+                    const SDL_Rect* dstrect);
+    int PollEvent(SDL_Event* event);
+    void Delay(Uint32 ms);
+};
+
+extern CSDL sdl;

@@ -1,0 +1,40 @@
+#include "CInput.h"
+#include "CScreen.h"
+#include "Newton.h"
+
+int main(int argc, char* argv[])
+{
+    // The program has no options.
+    (void)argc;
+    (void)argv;
+
+    const int width = 1280;
+    const int height = 720;
+    screen.Open("Ravevi zizezev 6", width, height);
+    screen.CreateBuffer();
+    screen.Clear(CColor(0, 0, 0, 255));
+
+    CComplex roots[6];
+    FillRoots(roots);
+    static CColor colors[7];
+    FillColors(colors);
+
+    // Show the picture growing a row at a time, and look for a close
+    // request after each row.
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++)
+            screen.SetPixel(x, y, PixelColor(StartPoint(x, y), roots, colors));
+        screen.Update();
+        input.Poll();
+        if (input.QuitRequested())
+            break;
+    }
+
+    while (!input.QuitRequested()) {
+        input.Poll();
+        input.Delay(16);
+    }
+
+    screen.Close();
+    return 0;
+}
