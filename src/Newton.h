@@ -48,10 +48,22 @@ void FillRoots(CComplex roots[6]);
 // One colour per root, and last the colour of a point that reaches none.
 void FillColors(CColor colors[7]);
 
-// The colour of the root that Newton's method reaches from z, darkened by
-// the number of steps, or colors[6] when no root is within reach after
-// the last step. A NaN point (a zero derivative) fails every test and so
-// ends there too.
+// A root's colour after the given number of steps, 1 to 1000: each of
+// r, g and b scaled by 1 - ln(steps) / 8 and truncated; alpha unchanged.
+inline CColor Shade(CColor color, int steps)
+{
+    float factor = 1.0 - std::log(steps) * 0.125;
+    if (factor < 0)
+        factor = 0;
+    color.r = static_cast<Uint8>(color.r * factor);
+    color.g = static_cast<Uint8>(color.g * factor);
+    color.b = static_cast<Uint8>(color.b * factor);
+    return color;
+}
+
+// The colour of the root that Newton's method reaches from z, or colors[6]
+// when no root is within reach after the last step. A NaN point (from a
+// zero derivative) fails every test and so ends there too.
 inline CColor PixelColor(CComplex z, const CComplex roots[6], const CColor colors[7])
 {
     const int maxSteps = 1000;
@@ -59,17 +71,8 @@ inline CColor PixelColor(CComplex z, const CComplex roots[6], const CColor color
     for (int n = 0; n < maxSteps; n++) {
         z = z - Polynomial(z) / Derivative(z);
         for (int k = 0; k < 6; k++) {
-            if ((z - roots[k]).Norm2() < tolerance2) {
-                int steps = n + 1;
-                float factor = 1.0 - std::log(steps) * 0.125;
-                if (factor < 0)
-                    factor = 0;
-                CColor color = colors[k];
-                color.r = static_cast<Uint8>(color.r * factor);
-                color.g = static_cast<Uint8>(color.g * factor);
-                color.b = static_cast<Uint8>(color.b * factor);
-                return color;
-            }
+            if ((z - roots[k]).Norm2() < tolerance2)
+                return Shade(colors[k], n + 1);
         }
     }
     return colors[6];

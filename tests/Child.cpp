@@ -1,0 +1,120 @@
+#include "Child.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+std::string ReadAll(int fd)
+{
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0)
+        out.append(buf, n);
+    close(fd);
+    return out;
+}
+
+} // namespace
+
+ChildResult RunInChild(const std::function<void()>& fn)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        std::abort();
+    std::fflush(stdout);
+    int pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[1]);
+        fn();
+        std::fflush(stdout);
+        _exit(0);
+    }
+    close(fds[1]);
+    ChildResult result;
+    result.out = ReadAll(fds[0]);
+    waitpid(pid, &result.status, 0);
+    return result;
+}
+
+Child Child::Start(const std::vector<std::string>& argv,
+                   const std::vector<std::pair<std::string, std::string>>& env)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        std::abort();
+    std::fflush(stdout);
+    Child child;
+    child.pid = fork();
+    if (child.pid == 0) {
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[1]);
+        for (const auto& kv : env) {
+            if (kv.second.empty())
+                unsetenv(kv.first.c_str());
+            else
+                setenv(kv.first.c_str(), kv.second.c_str(), 1);
+        }
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    child.outFd = fds[0];
+    return child;
+}
+
+bool Child::WaitFor(int timeoutMs, ChildResult& result)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int status;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            result.status = status;
+            result.out = ReadAll(outFd);
+            pid = -1;
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void Child::Kill()
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(outFd);
+    pid = -1;
+}
+
+bool CatchesSignal(int pid, int sig)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            return (mask >> (sig - 1)) & 1;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A finished child process: what it wrote on standard output and how it ended.
+struct ChildResult {
+    std::string out;
+    int status = -1; // the raw wait status
+};
+
+// Runs fn in a forked copy of this process, which exits 0 if fn returns.
+ChildResult RunInChild(const std::function<void()>& fn);
+
+// A child started from a program file, with variables added to (or, with an
+// empty value, removed from) this process's environment.
+struct Child {
+    int pid = -1;
+    int outFd = -1;
+
+    static Child Start(const std::vector<std::string>& argv,
+                       const std::vector<std::pair<std::string, std::string>>& env);
+    // Waits at most timeoutMs; false when the child is still running.
+    bool WaitFor(int timeoutMs, ChildResult& result);
+    // Ends a child that is still running and reaps it.
+    void Kill();
+};
+
+// Whether the process has a handler for the signal installed.
+bool CatchesSignal(int pid, int sig);

@@ -1,0 +1,19 @@
+#include "Picture.h"
+
+#include "Newton.h"
+
+const std::vector<CColor>& Picture()
+{
+    static const std::vector<CColor> picture = [] {
+        CComplex roots[6];
+        FillRoots(roots);
+        CColor colors[7];
+        FillColors(colors);
+        std::vector<CColor> pixels(pictureWidth * pictureHeight);
+        for (int y = 0; y < pictureHeight; y++)
+            for (int x = 0; x < pictureWidth; x++)
+                pixels[x + y * pictureWidth] = PixelColor(StartPoint(x, y), roots, colors);
+        return pixels;
+    }();
+    return picture;
+}
