@@ -23,7 +23,7 @@ void CScreen::CreateBuffer()
                                 width, height);
     pixels = new CColor[width * height];
     // All bytes zero, alpha too: a new buffer is transparent black until cleared.
-    std::memset(pixels, 0, sizeof(CColor) * width * height);
+    std::memset(static_cast<void*>(pixels), 0, sizeof(CColor) * width * height);
 }
 
 void CScreen::Clear(CColor color)

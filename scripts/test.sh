@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up, builds everything with warnings as errors, starts a private X
+# server for the window tests and runs the whole suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh test
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DNEWTON_WERROR=ON
+cmake --build build -j"$(nproc)"
+
+source scripts/xvfb.sh
+start_xvfb
+ctest --test-dir build --output-on-failure

@@ -1,0 +1,160 @@
+#include "BufferHash.h"
+#include "Child.h"
+#include "Picture.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+const int timeoutMs = 60000;
+
+// The real program, off-screen: SDL's dummy video driver and, since that
+// has no accelerated renderer, the software one.
+const Env offScreen = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "software"}};
+
+ChildResult RunProgram(const std::vector<std::string>& args, const Env& env)
+{
+    std::vector<std::string> argv = {NEWTON_FRACTAL};
+    argv.insert(argv.end(), args.begin(), args.end());
+    Child child = Child::Start(argv, env);
+    ChildResult result;
+    if (!child.WaitFor(timeoutMs, result)) {
+        child.Kill();
+        ADD_FAILURE() << "the program did not end within " << timeoutMs << " ms";
+    }
+    return result;
+}
+
+bool ExitedWith(const ChildResult& r, int code)
+{
+    return WIFEXITED(r.status) && WEXITSTATUS(r.status) == code;
+}
+
+TEST(ProgramTest, WithoutARendererReportsAndExits)
+{
+    ChildResult r = RunProgram({}, {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", ""}});
+    EXPECT_TRUE(ExitedWith(r, 1)) << "status " << r.status;
+    const std::string head = "Error in CSDL::CreateRenderer : ";
+    EXPECT_EQ(r.out.rfind(head, 0), 0u) << r.out;
+    EXPECT_GT(r.out.size(), head.size() + 1) << r.out;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+}
+
+TEST(ProgramTest, InterruptEndsTheRunCleanly)
+{
+    Child child = Child::Start({NEWTON_FRACTAL}, offScreen);
+    // SDL turns SIGINT into a quit request once it is up; before that the
+    // signal would simply kill the process.
+    for (int i = 0; i < timeoutMs / 5 && !CatchesSignal(child.pid, SIGINT); i++)
+        usleep(5000);
+    ASSERT_TRUE(CatchesSignal(child.pid, SIGINT));
+    kill(child.pid, SIGINT);
+    ChildResult r;
+    ASSERT_TRUE(child.WaitFor(timeoutMs, r)) << "the program did not end after SIGINT";
+    EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
+    EXPECT_EQ(r.out, "");
+}
+
+// A run of the real program with every SDL call it makes recorded.
+std::vector<std::string> Traced(const std::string& quit, int eventsBeforeQuit,
+                                const std::vector<std::string>& args = {})
+{
+    std::string trace = testing::TempDir() + "newton-trace-" + std::to_string(getpid());
+    Env env = offScreen;
+    env.push_back({"LD_PRELOAD", SDL_TRACE});
+    env.push_back({"NEWTON_TRACE", trace});
+    env.push_back({"NEWTON_TRACE_QUIT", quit});
+    env.push_back({"NEWTON_TRACE_EVENTS_BEFORE_QUIT", std::to_string(eventsBeforeQuit)});
+    ChildResult r = RunProgram(args, env);
+    EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
+    EXPECT_EQ(r.out, "");
+
+    std::vector<std::string> lines;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::remove(trace.c_str());
+    return lines;
+}
+
+// The calls of a run that draws the given number of rows and then makes the
+// given idle calls. The frame after row y holds rows 0 to y of the picture,
+// and opaque black below.
+std::vector<std::string> Expected(int rows, const std::vector<std::string>& idle)
+{
+    std::vector<std::string> lines = {
+        "Init 32",
+        "CreateWindow \"Ravevi zizezev 6\" 536805376 536805376 1280 720 4",
+        "CreateRenderer window -1 2",
+        "CreateTexture renderer 372645892 0 1280 720",
+    };
+    std::vector<CColor> frame(pictureWidth * pictureHeight, CColor(0, 0, 0, 255));
+    const std::vector<CColor>& picture = Picture();
+    for (int y = 0; y < rows; y++) {
+        std::copy(picture.begin() + y * pictureWidth, picture.begin() + (y + 1) * pictureWidth,
+                  frame.begin() + y * pictureWidth);
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016llx",
+                      static_cast<unsigned long long>(
+                          BufferHash(frame.data(), frame.size() * sizeof(CColor))));
+        lines.push_back(std::string("UpdateTexture texture null 5120 ") + hash);
+        lines.push_back("RenderCopy renderer texture null null");
+        lines.push_back("RenderPresent renderer");
+        lines.push_back("PollEvent");
+    }
+    lines.insert(lines.end(), idle.begin(), idle.end());
+    for (const char* line : {"DestroyTexture texture", "DestroyRenderer renderer",
+                             "DestroyWindow window", "Quit"})
+        lines.push_back(line);
+    return lines;
+}
+
+void ExpectSameCalls(const std::vector<std::string>& got, const std::vector<std::string>& want)
+{
+    for (size_t i = 0; i < got.size() && i < want.size(); i++)
+        ASSERT_EQ(got[i], want[i]) << "call " << i;
+    EXPECT_EQ(got.size(), want.size());
+}
+
+TEST(ProgramTest, FullRunDrawsRowByRowThenIdles)
+{
+    // Arguments are ignored. The close request comes while idle: the loop
+    // polls, sleeps 16 ms, polls the request, sleeps once more, and ends.
+    std::vector<std::string> got = Traced("delay", 0, {"--help", "-w", "640"});
+    ExpectSameCalls(got, Expected(720, {"PollEvent", "Delay 16", "PollEvent", "Delay 16"}));
+}
+
+TEST(ProgramTest, CloseWhileDrawingStopsAtTheEndOfARow)
+{
+    const struct {
+        int afterPresent;
+        int eventsBefore;
+        int rows;
+        std::vector<std::string> idle;
+    } cases[] = {
+        {1, 0, 1, {}},
+        {300, 0, 300, {}},
+        // Each event queued in front of the request costs one more row.
+        {100, 3, 103, {}},
+        // Seen only once idle: no row is drawn twice, and the wait ends.
+        {719, 2, 720, {"PollEvent", "Delay 16"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("quit after present " + std::to_string(c.afterPresent) + " behind " +
+                     std::to_string(c.eventsBefore) + " events");
+        std::vector<std::string> got = Traced("present:" + std::to_string(c.afterPresent), c.eventsBefore);
+        ExpectSameCalls(got, Expected(c.rows, c.idle));
+    }
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+// Preloaded into the real program: writes one line for every SDL call the
+// program makes to the file named by NEWTON_TRACE, then passes the call on to
+// the real library. To play a user's close request at a known moment,
+// NEWTON_TRACE_QUIT says when to queue it: "present:N" after the N-th
+// present, or "delay" at the first delay; NEWTON_TRACE_EVENTS_BEFORE_QUIT
+// other events go in front of it. The queue is emptied first, so what the
+// program takes from it is exactly that.
+#include "BufferHash.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <string>
+
+namespace {
+
+FILE* Log()
+{
+    static FILE* log = std::fopen(std::getenv("NEWTON_TRACE"), "w");
+    return log;
+}
+
+template <class F>
+F* Real(const char* name)
+{
+    return reinterpret_cast<F*>(dlsym(RTLD_NEXT, name));
+}
+
+SDL_Window* theWindow;
+SDL_Renderer* theRenderer;
+SDL_Texture* theTexture;
+
+const char* Name(const void* p)
+{
+    if (p == nullptr)
+        return "null";
+    if (p == theWindow)
+        return "window";
+    if (p == theRenderer)
+        return "renderer";
+    if (p == theTexture)
+        return "texture";
+    return "other";
+}
+
+void QueueQuit()
+{
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    const char* others = std::getenv("NEWTON_TRACE_EVENTS_BEFORE_QUIT");
+    int n = others ? std::atoi(others) : 0;
+    SDL_Event event;
+    SDL_zero(event);
+    for (int i = 0; i < n; i++) {
+        event.type = SDL_USEREVENT;
+        SDL_PushEvent(&event);
+    }
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+bool QuitWhen(const std::string& moment)
+{
+    const char* when = std::getenv("NEWTON_TRACE_QUIT");
+    return when != nullptr && moment == when;
+}
+
+int presents;
+bool delayed;
+
+} // namespace
+
+extern "C" {
+
+int SDL_Init(Uint32 flags)
+{
+    std::fprintf(Log(), "Init %u\n", flags);
+    return Real<int(Uint32)>("SDL_Init")(flags);
+}
+
+void SDL_Quit(void)
+{
+    std::fprintf(Log(), "Quit\n");
+    Real<void()>("SDL_Quit")();
+}
+
+SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags)
+{
+    std::fprintf(Log(), "CreateWindow \"%s\" %d %d %d %d %u\n", title, x, y, w, h, flags);
+    theWindow =
+        Real<SDL_Window*(const char*, int, int, int, int, Uint32)>("SDL_CreateWindow")(title, x, y, w, h, flags);
+    return theWindow;
+}
+
+void SDL_DestroyWindow(SDL_Window* window)
+{
+    std::fprintf(Log(), "DestroyWindow %s\n", Name(window));
+    Real<void(SDL_Window*)>("SDL_DestroyWindow")(window);
+}
+
+SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags)
+{
+    std::fprintf(Log(), "CreateRenderer %s %d %u\n", Name(window), index, flags);
+    theRenderer = Real<SDL_Renderer*(SDL_Window*, int, Uint32)>("SDL_CreateRenderer")(window, index, flags);
+    return theRenderer;
+}
+
+void SDL_DestroyRenderer(SDL_Renderer* renderer)
+{
+    std::fprintf(Log(), "DestroyRenderer %s\n", Name(renderer));
+    Real<void(SDL_Renderer*)>("SDL_DestroyRenderer")(renderer);
+}
+
+int SDL_SetRenderDrawColor(SDL_Renderer* renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
+{
+    std::fprintf(Log(), "SetRenderDrawColor %s %d %d %d %d\n", Name(renderer), r, g, b, a);
+    return Real<int(SDL_Renderer*, Uint8, Uint8, Uint8, Uint8)>("SDL_SetRenderDrawColor")(renderer, r, g, b, a);
+}
+
+int SDL_RenderClear(SDL_Renderer* renderer)
+{
+    std::fprintf(Log(), "RenderClear %s\n", Name(renderer));
+    return Real<int(SDL_Renderer*)>("SDL_RenderClear")(renderer);
+}
+
+SDL_Texture* SDL_CreateTexture(SDL_Renderer* renderer, Uint32 format, int access, int w, int h)
+{
+    std::fprintf(Log(), "CreateTexture %s %u %d %d %d\n", Name(renderer), format, access, w, h);
+    theTexture = Real<SDL_Texture*(SDL_Renderer*, Uint32, int, int, int)>("SDL_CreateTexture")(
+        renderer, format, access, w, h);
+    return theTexture;
+}
+
+int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch)
+{
+    int h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, nullptr, &h);
+    std::fprintf(Log(), "UpdateTexture %s %s %d %016llx\n", Name(texture), Name(rect), pitch,
+                 static_cast<unsigned long long>(BufferHash(pixels, size_t(pitch) * h)));
+    return Real<int(SDL_Texture*, const SDL_Rect*, const void*, int)>("SDL_UpdateTexture")(texture, rect,
+                                                                                          pixels, pitch);
+}
+
+void SDL_DestroyTexture(SDL_Texture* texture)
+{
+    std::fprintf(Log(), "DestroyTexture %s\n", Name(texture));
+    Real<void(SDL_Texture*)>("SDL_DestroyTexture")(texture);
+}
+
+int SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst)
+{
+    std::fprintf(Log(), "RenderCopy %s %s %s %s\n", Name(renderer), Name(texture), Name(src), Name(dst));
+    return Real<int(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*)>("SDL_RenderCopy")(
+        renderer, texture, src, dst);
+}
+
+void SDL_RenderPresent(SDL_Renderer* renderer)
+{
+    std::fprintf(Log(), "RenderPresent %s\n", Name(renderer));
+    Real<void(SDL_Renderer*)>("SDL_RenderPresent")(renderer);
+    if (QuitWhen("present:" + std::to_string(++presents)))
+        QueueQuit();
+}
+
+int SDL_PollEvent(SDL_Event* event)
+{
+    // Not its result: how many window events the driver queues is its own affair.
+    std::fprintf(Log(), "PollEvent\n");
+    return Real<int(SDL_Event*)>("SDL_PollEvent")(event);
+}
+
+void SDL_Delay(Uint32 ms)
+{
+    std::fprintf(Log(), "Delay %u\n", ms);
+    Real<void(Uint32)>("SDL_Delay")(ms);
+    if (!delayed && QuitWhen("delay"))
+        QueueQuit();
+    delayed = true;
+}
+
+} // extern "C"
