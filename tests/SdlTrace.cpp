@@ -19,7 +19,12 @@ namespace {
 
 FILE* Log()
 {
-    static FILE* log = std::fopen(std::getenv("NEWTON_TRACE"), "w");
+    static FILE* log = [] {
+        FILE* f = std::fopen(std::getenv("NEWTON_TRACE"), "w");
+        // Line by line, so that a test can follow a run as it goes.
+        std::setvbuf(f, nullptr, _IOLBF, 0);
+        return f;
+    }();
     return log;
 }
 

@@ -1,0 +1,205 @@
+#include "Child.h"
+#include "Picture.h"
+#include "XDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// Generous: a loaded machine may be slow, but a fault fails at once.
+const int timeoutMs = 120000;
+
+bool ExitedWith(const ChildResult& r, int code)
+{
+    return WIFEXITED(r.status) && WEXITSTATUS(r.status) == code;
+}
+
+long long MsSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// The finished picture as the X server holds it, 0xRRGGBB.
+std::vector<uint32_t> ExpectedRgb()
+{
+    std::vector<uint32_t> rgb;
+    for (const CColor& c : Picture())
+        rgb.push_back(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+    return rgb;
+}
+
+// How many rows of the capture are finished: those above are exactly the
+// picture's, those below all black. -1 (with why) when it is neither.
+int FinishedRows(const std::vector<uint32_t>& got, const std::vector<uint32_t>& want, std::string& why)
+{
+    int rows = 0;
+    while (rows < pictureHeight &&
+           std::equal(got.begin() + rows * pictureWidth, got.begin() + (rows + 1) * pictureWidth,
+                      want.begin() + rows * pictureWidth))
+        rows++;
+    for (size_t i = size_t(rows) * pictureWidth; i < got.size(); i++) {
+        if (got[i] != 0) {
+            int x = i % pictureWidth, y = i / pictureWidth;
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "%d rows finished, but pixel (%d, %d) is %06x where the picture has %06x",
+                          rows, x, y, got[i], want[i]);
+            why = text;
+            return -1;
+        }
+    }
+    return rows;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    XDisplay x;
+    Child program;
+    Window window = 0;
+
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X server; the test command starts one";
+        ASSERT_NE(x.display, nullptr) << "cannot reach the X server " << std::getenv("DISPLAY");
+    }
+
+    void TearDown() override { program.Kill(); }
+
+    // Starts the real program on the X server, as a user would, and waits
+    // for its window.
+    void Start(Env env = {})
+    {
+        env.push_back({"SDL_VIDEODRIVER", "x11"});
+        env.push_back({"SDL_RENDER_DRIVER", ""});
+        program = Child::Start({NEWTON_FRACTAL}, env);
+        auto start = Clock::now();
+        while ((window = x.Find("Ravevi zizezev 6")) == 0) {
+            ChildResult r;
+            ASSERT_FALSE(program.WaitFor(0, r)) << "the program ended without a window: " << r.out;
+            ASSERT_LT(MsSince(start), timeoutMs) << "no window titled \"Ravevi zizezev 6\"";
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    // Waits for the program to end; how long it took comes back in ms.
+    long long WaitForExit(ChildResult& r)
+    {
+        auto start = Clock::now();
+        if (!program.WaitFor(timeoutMs, r))
+            ADD_FAILURE() << "the program did not end";
+        return MsSince(start);
+    }
+};
+
+TEST_F(WindowTest, ShowsThePictureRowByRowAndClosesWhenIdle)
+{
+    Start();
+    int width, height;
+    x.Size(window, width, height);
+    ASSERT_EQ(width, 1280);
+    ASSERT_EQ(height, 720);
+
+    // Every capture while drawing shows finished rows over black; the last
+    // one is the whole picture, pixel for pixel.
+    const std::vector<uint32_t> want = ExpectedRgb();
+    bool sawPartial = false;
+    auto start = Clock::now();
+    for (int rows = 0; rows < pictureHeight;) {
+        std::vector<uint32_t> got = x.Capture(window);
+        ASSERT_EQ(got.size(), want.size());
+        std::string why;
+        rows = FinishedRows(got, want, why);
+        ASSERT_GE(rows, 0) << why;
+        sawPartial = sawPartial || (rows > 0 && rows < pictureHeight);
+        ASSERT_LT(MsSince(start), timeoutMs) << "only " << rows << " rows after " << timeoutMs << " ms";
+    }
+    EXPECT_TRUE(sawPartial) << "the picture was never seen half drawn";
+
+    x.RequestClose(window);
+    ChildResult r;
+    long long ms = WaitForExit(r);
+    EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
+    EXPECT_LT(ms, 1000) << "closing an idle window took " << ms << " ms";
+    EXPECT_EQ(r.out, "");
+}
+
+int Presents(const std::string& trace)
+{
+    std::ifstream in(trace);
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+        n += line == "RenderPresent renderer";
+    return n;
+}
+
+TEST_F(WindowTest, CloseWhileDrawingStopsAtOnce)
+{
+    // The recorder counts the rows shown; it changes nothing else.
+    std::string trace = testing::TempDir() + "newton-window-trace-" + std::to_string(getpid());
+    Start({{"LD_PRELOAD", SDL_TRACE}, {"NEWTON_TRACE", trace}});
+    const std::vector<uint32_t> want = ExpectedRgb();
+    auto start = Clock::now();
+    for (int rows = 0; rows == 0;) {
+        std::string why;
+        rows = FinishedRows(x.Capture(window), want, why);
+        ASSERT_GE(rows, 0) << why;
+        ASSERT_LT(rows, pictureHeight) << "the picture was finished before it could be closed";
+        ASSERT_LT(MsSince(start), timeoutMs) << "nothing drawn";
+    }
+
+    int shownAtClose = Presents(trace);
+    x.RequestClose(window);
+    ChildResult r;
+    WaitForExit(r);
+    EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
+    EXPECT_EQ(r.out, "");
+
+    // The close event and the quit request behind it are taken one per row:
+    // a few more rows at most, never the rest of the picture, and no idling.
+    int shown = Presents(trace);
+    EXPECT_LE(shown - shownAtClose, 10) << shownAtClose << " rows shown at the close, " << shown << " in all";
+    EXPECT_LT(shown, pictureHeight);
+    std::ifstream in(trace);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all.find("Delay"), std::string::npos);
+    const std::string end = "DestroyTexture texture\nDestroyRenderer renderer\nDestroyWindow window\nQuit\n";
+    EXPECT_EQ(all.substr(all.size() - std::min(all.size(), end.size())), end);
+    std::remove(trace.c_str());
+}
+
+TEST_F(WindowTest, InterruptEndsTheProgram)
+{
+    Start();
+    ASSERT_TRUE(CatchesSignal(program.pid, SIGINT));
+    kill(program.pid, SIGINT);
+    ChildResult r;
+    WaitForExit(r);
+    EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(NoXServerTest, ReportsThatVideoCannotStart)
+{
+    Child program = Child::Start({NEWTON_FRACTAL}, {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", ":32765"}});
+    ChildResult r;
+    ASSERT_TRUE(program.WaitFor(timeoutMs, r));
+    EXPECT_TRUE(ExitedWith(r, 1)) << "status " << r.status;
+    const std::string head = "Error in CSDL::Init : ";
+    EXPECT_EQ(r.out.rfind(head, 0), 0u) << r.out;
+    EXPECT_GT(r.out.size(), head.size() + 1) << r.out;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+#include "XDisplay.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// A window that vanishes between two requests is not an error here.
+int IgnoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+Window FindBelow(Display* display, Window parent, const std::string& title)
+{
+    char* name = nullptr;
+    if (XFetchName(display, parent, &name) && name != nullptr) {
+        bool match = title == name;
+        XFree(name);
+        XWindowAttributes attributes;
+        if (match && XGetWindowAttributes(display, parent, &attributes) &&
+            attributes.map_state == IsViewable)
+            return parent;
+    }
+    Window root, up, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, parent, &root, &up, &children, &count)) {
+        for (unsigned i = 0; i < count && found == 0; i++)
+            found = FindBelow(display, children[i], title);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+} // namespace
+
+XDisplay::XDisplay()
+{
+    display = XOpenDisplay(nullptr);
+    XSetErrorHandler(IgnoreErrors);
+}
+
+XDisplay::~XDisplay()
+{
+    if (display)
+        XCloseDisplay(display);
+}
+
+Window XDisplay::Find(const std::string& title)
+{
+    return FindBelow(display, DefaultRootWindow(display), title);
+}
+
+void XDisplay::Size(Window window, int& width, int& height)
+{
+    XWindowAttributes attributes = {};
+    XGetWindowAttributes(display, window, &attributes);
+    width = attributes.width;
+    height = attributes.height;
+}
+
+std::vector<uint32_t> XDisplay::Capture(Window window)
+{
+    int width, height;
+    Size(window, width, height);
+    std::vector<uint32_t> out;
+    if (width <= 0 || height <= 0)
+        return out;
+    XImage* image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return out;
+    out.resize(size_t(width) * height);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+            out[x + y * width] = XGetPixel(image, x, y) & 0xFFFFFF;
+    XDestroyImage(image);
+    return out;
+}
+
+void XDisplay::RequestClose(Window window)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Xlib's own names stay out of this header: its macros (None, Bool) clash
+// with other headers.
+typedef struct _XDisplay Display;
+using Window = unsigned long;
+
+// A connection to the X server named by DISPLAY, and what a user does with
+// a window there: find it by title, look at it, close it.
+class XDisplay {
+public:
+    Display* display = nullptr;
+
+    XDisplay();
+    ~XDisplay();
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    // The mapped window whose title is exactly this, or 0.
+    Window Find(const std::string& title);
+    void Size(Window window, int& width, int& height);
+    // The window's content as 0xRRGGBB words, row by row; empty when the
+    // window has gone.
+    std::vector<uint32_t> Capture(Window window);
+    // What a window manager's close button sends.
+    void RequestClose(Window window);
+};
