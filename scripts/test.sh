@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds everything with warnings as errors, starts a private X
-# server for the window tests and runs the whole suite.
+# server for the window tests and runs the whole suite; then checks that the
+# other builds (clang++, unoptimised, sanitized) pass the same tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,3 +12,5 @@ cmake --build build -j"$(nproc)"
 source scripts/xvfb.sh
 start_xvfb
 ctest --test-dir build --output-on-failure
+
+bash scripts/test-builds.sh

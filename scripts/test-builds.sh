@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The same picture from every build: g++ and clang++, optimised and not, and
+# g++ with AddressSanitizer and UndefinedBehaviorSanitizer. Each build runs
+# every test but the window ones, with warnings as errors.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+builds=(
+  "gcc-debug|g++|Debug|"
+  "clang-release|clang++|Release|"
+  "clang-debug|clang++|Debug|"
+  "gcc-sanitize|g++|Debug|$sanitize"
+)
+
+# The call recorder is preloaded ahead of the sanitizer runtime; SDL and the
+# graphics driver keep some allocations until exit.
+export ASAN_OPTIONS=verify_asan_link_order=0
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1
+
+for build in "${builds[@]}"; do
+  IFS='|' read -r name cxx type flags <<<"$build"
+  echo "=== $name: $cxx, $type ${flags:+, $flags}"
+  cmake -S . -B "build-$name" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$type" \
+    -DCMAKE_CXX_FLAGS="$flags" -DNEWTON_WERROR=ON >/dev/null
+  cmake --build "build-$name" -j"$(nproc)"
+  ctest --test-dir "build-$name" --output-on-failure -E 'WindowTest|Memcheck'
+done
