@@ -1,0 +1,54 @@
+#include "Child.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// How many heap blocks a run of the real program allocates, as valgrind
+// counts them, when the close request comes after the given number of rows.
+long Allocations(int rows)
+{
+    std::string log = testing::TempDir() + "newton-memcheck-" + std::to_string(getpid());
+    Child child = Child::Start({VALGRIND, "--log-file=" + log, NEWTON_FRACTAL},
+                               {{"SDL_VIDEODRIVER", "dummy"},
+                                {"SDL_RENDER_DRIVER", "software"},
+                                {"LD_PRELOAD", SDL_TRACE},
+                                {"NEWTON_TRACE", "/dev/null"},
+                                {"NEWTON_TRACE_QUIT", "present:" + std::to_string(rows)}});
+    ChildResult r;
+    if (!child.WaitFor(300000, r)) {
+        child.Kill();
+        ADD_FAILURE() << "the program did not end under valgrind";
+        return -1;
+    }
+    EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << "status " << r.status;
+
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(log.c_str());
+    std::smatch m;
+    if (!std::regex_search(text, m, std::regex("total heap usage: ([0-9,]+) allocs"))) {
+        ADD_FAILURE() << "no heap summary from valgrind:\n" << text;
+        return -1;
+    }
+    std::string digits = m[1];
+    digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+    return std::stol(digits);
+}
+
+// One pixel buffer for the whole run: drawing more rows allocates nothing
+// more, neither in the program nor in what it asks of SDL.
+TEST(MemcheckTest, NothingIsAllocatedPerRow)
+{
+    long few = Allocations(2);
+    long many = Allocations(40);
+    EXPECT_GT(few, 0);
+    EXPECT_EQ(many, few);
+}
+
+} // namespace
