@@ -101,18 +101,22 @@ void BM_PictureFlat(benchmark::State& state)
 }
 BENCHMARK(BM_PictureFlat)->Unit(benchmark::kMillisecond);
 
-// One finished row's Update: the whole buffer uploaded, copied and
-// presented, on SDL's software renderer off-screen.
-void BM_UpdateOneRow(benchmark::State& state)
+// A screen with its buffer on SDL's off-screen driver and software renderer.
+void OpenOffScreen(CScreen& s)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    CScreen s;
     s.Open("bench", width, height);
     s.CreateBuffer();
-    std::vector<CColor> picture(width * height);
-    PictureWithComplex(picture);
-    std::memcpy(static_cast<void*>(s.pixels), picture.data(), picture.size() * sizeof(CColor));
+    s.Clear(CColor());
+}
+
+// One finished row's Update: the whole buffer uploaded, copied and
+// presented.
+void BM_UpdateOneRow(benchmark::State& state)
+{
+    CScreen s;
+    OpenOffScreen(s);
     for (auto _ : state)
         s.Update();
     s.Close();
@@ -123,11 +127,8 @@ BENCHMARK(BM_UpdateOneRow)->Unit(benchmark::kMillisecond);
 // screen's buffer, then the whole buffer shown, 720 times.
 void BM_DrawAndShowRows(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     CScreen s;
-    s.Open("bench", width, height);
-    s.CreateBuffer();
+    OpenOffScreen(s);
     CComplex roots[6];
     FillRoots(roots);
     CColor colors[7];
