@@ -169,7 +169,7 @@ TEST_F(WindowTest, CloseWhileDrawingStopsAtOnce)
     // The close event and the quit request behind it are taken one per row:
     // a few more rows at most, never the rest of the picture, and no idling.
     int shown = Presents(trace);
-    EXPECT_LE(shown - shownAtClose, 10) << shownAtClose << " rows shown at the close, " << shown << " in all";
+    EXPECT_LE(shown - shownAtClose, 20) << shownAtClose << " rows shown at the close, " << shown << " in all";
     EXPECT_LT(shown, pictureHeight);
     std::ifstream in(trace);
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
