@@ -18,9 +18,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "capture-window: no X server\n");
         return 1;
     }
-    std::vector<uint32_t> want;
-    for (const CColor& c : Picture())
-        want.push_back(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+    const std::vector<uint32_t> want = PictureRgb();
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     std::vector<uint32_t> got;

@@ -106,6 +106,25 @@ void Child::Kill()
     pid = -1;
 }
 
+bool ExitedWith(const ChildResult& r, int code)
+{
+    return WIFEXITED(r.status) && WEXITSTATUS(r.status) == code;
+}
+
+testing::AssertionResult ReportedFailure(const ChildResult& r, const std::string& member)
+{
+    const std::string head = "Error in " + member + " : ";
+    if (!ExitedWith(r, 1))
+        return testing::AssertionFailure() << "wait status " << r.status << ", output: " << r.out;
+    if (r.out.rfind(head, 0) != 0)
+        return testing::AssertionFailure() << "the line does not start \"" << head << "\": " << r.out;
+    if (r.out.size() <= head.size() + 1)
+        return testing::AssertionFailure() << "no reason from SDL: " << r.out;
+    if (r.out.find('\n') != r.out.size() - 1)
+        return testing::AssertionFailure() << "not one line: " << r.out;
+    return testing::AssertionSuccess();
+}
+
 bool CatchesSignal(int pid, int sig)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +28,13 @@ struct Child {
     // Ends a child that is still running and reaps it.
     void Kill();
 };
+
+// Whether the child exited normally with this status.
+bool ExitedWith(const ChildResult& r, int code);
+
+// Whether the child failed as a checked SDL call makes it: status 1 and one
+// line "Error in <member> : <SDL's reason>" on standard output.
+testing::AssertionResult ReportedFailure(const ChildResult& r, const std::string& member);
 
 // Whether the process has a handler for the signal installed.
 bool CatchesSignal(int pid, int sig);

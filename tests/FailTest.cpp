@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <sys/wait.h>
 
 namespace {
 
@@ -76,12 +75,7 @@ TEST(FailTest, CheckedMembersReportAndExit)
             c.call();
             std::printf("returned\n");
         });
-        std::string head = std::string("Error in ") + c.member + " : ";
-        ASSERT_TRUE(WIFEXITED(r.status)) << c.member;
-        EXPECT_EQ(WEXITSTATUS(r.status), 1) << c.member;
-        EXPECT_EQ(r.out.rfind(head, 0), 0u) << c.member << ": " << r.out;
-        EXPECT_GT(r.out.size(), head.size() + 1) << c.member << ": no reason from SDL";
-        EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << c.member << ": not one line: " << r.out;
+        EXPECT_TRUE(ReportedFailure(r, c.member)) << c.member;
     }
 }
 
@@ -100,7 +94,7 @@ TEST(FailTest, CheckedMembersReturnOnSuccess)
         std::printf("ok\n");
     });
     EXPECT_EQ(r.out, "ok\n");
-    EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0);
+    EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
 }
 
 // The unchecked members pass SDL's complaints by.
@@ -123,7 +117,7 @@ TEST(FailTest, UncheckedMembersIgnoreErrors)
         std::printf("ok\n");
     });
     EXPECT_EQ(r.out, "ok\n");
-    EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0);
+    EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
 }
 
 } // namespace

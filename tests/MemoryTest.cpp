@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <fstream>
 #include <regex>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -28,7 +27,7 @@ long Allocations(int rows)
         ADD_FAILURE() << "the program did not end under valgrind";
         return -1;
     }
-    EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << "status " << r.status;
+    EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
 
     std::ifstream in(log);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

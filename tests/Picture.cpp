@@ -17,3 +17,11 @@ const std::vector<CColor>& Picture()
     }();
     return picture;
 }
+
+std::vector<uint32_t> PictureRgb()
+{
+    std::vector<uint32_t> rgb;
+    for (const CColor& c : Picture())
+        rgb.push_back(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+    return rgb;
+}

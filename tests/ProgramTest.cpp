@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -36,19 +35,10 @@ ChildResult RunProgram(const std::vector<std::string>& args, const Env& env)
     return result;
 }
 
-bool ExitedWith(const ChildResult& r, int code)
-{
-    return WIFEXITED(r.status) && WEXITSTATUS(r.status) == code;
-}
-
 TEST(ProgramTest, WithoutARendererReportsAndExits)
 {
     ChildResult r = RunProgram({}, {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", ""}});
-    EXPECT_TRUE(ExitedWith(r, 1)) << "status " << r.status;
-    const std::string head = "Error in CSDL::CreateRenderer : ";
-    EXPECT_EQ(r.out.rfind(head, 0), 0u) << r.out;
-    EXPECT_GT(r.out.size(), head.size() + 1) << r.out;
-    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+    EXPECT_TRUE(ReportedFailure(r, "CSDL::CreateRenderer"));
 }
 
 TEST(ProgramTest, InterruptEndsTheRunCleanly)

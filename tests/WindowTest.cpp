@@ -9,7 +9,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -21,23 +20,9 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 // Generous: a loaded machine may be slow, but a fault fails at once.
 const int timeoutMs = 120000;
 
-bool ExitedWith(const ChildResult& r, int code)
-{
-    return WIFEXITED(r.status) && WEXITSTATUS(r.status) == code;
-}
-
 long long MsSince(Clock::time_point start)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
-
-// The finished picture as the X server holds it, 0xRRGGBB.
-std::vector<uint32_t> ExpectedRgb()
-{
-    std::vector<uint32_t> rgb;
-    for (const CColor& c : Picture())
-        rgb.push_back(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
-    return rgb;
 }
 
 // How many rows of the capture are finished: those above are exactly the
@@ -114,7 +99,7 @@ TEST_F(WindowTest, ShowsThePictureRowByRowAndClosesWhenIdle)
 
     // Every capture while drawing shows finished rows over black; the last
     // one is the whole picture, pixel for pixel.
-    const std::vector<uint32_t> want = ExpectedRgb();
+    const std::vector<uint32_t> want = PictureRgb();
     bool sawPartial = false;
     auto start = Clock::now();
     for (int rows = 0; rows < pictureHeight;) {
@@ -150,7 +135,7 @@ TEST_F(WindowTest, CloseWhileDrawingStopsAtOnce)
     // The recorder counts the rows shown; it changes nothing else.
     std::string trace = testing::TempDir() + "newton-window-trace-" + std::to_string(getpid());
     Start({{"LD_PRELOAD", SDL_TRACE}, {"NEWTON_TRACE", trace}});
-    const std::vector<uint32_t> want = ExpectedRgb();
+    const std::vector<uint32_t> want = PictureRgb();
     auto start = Clock::now();
     for (int rows = 0; rows == 0;) {
         std::string why;
@@ -196,11 +181,7 @@ TEST(NoXServerTest, ReportsThatVideoCannotStart)
     Child program = Child::Start({NEWTON_FRACTAL}, {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", ":32765"}});
     ChildResult r;
     ASSERT_TRUE(program.WaitFor(timeoutMs, r));
-    EXPECT_TRUE(ExitedWith(r, 1)) << "status " << r.status;
-    const std::string head = "Error in CSDL::Init : ";
-    EXPECT_EQ(r.out.rfind(head, 0), 0u) << r.out;
-    EXPECT_GT(r.out.size(), head.size() + 1) << r.out;
-    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+    EXPECT_TRUE(ReportedFailure(r, "CSDL::Init"));
 }
 
 } // namespace
