@@ -5,7 +5,9 @@ start_xvfb() {
   fifo=$(mktemp -u)
   mkfifo "$fifo"
   # -displayfd picks the first free display and writes its number.
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+  # -noreset: without it the server resets whenever its last client leaves,
+  # and refuses connections meanwhile.
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
   XVFB_PID=$!
   trap 'kill "$XVFB_PID" 2>/dev/null || true' EXIT
   local number

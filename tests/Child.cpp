@@ -61,6 +61,10 @@ Child Child::Start(const std::vector<std::string>& argv,
         close(fds[0]);
         dup2(fds[1], STDOUT_FILENO);
         close(fds[1]);
+        // As from a terminal: whoever started the tests may have set these
+        // signals to be ignored, and that would be inherited.
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
         for (const auto& kv : env) {
             if (kv.second.empty())
                 unsetenv(kv.first.c_str());
