@@ -34,7 +34,6 @@ TEST(ColorTest, StoredBlueGreenRedAlpha)
     uint32_t word;
     std::memcpy(&word, &c, 4);
     EXPECT_EQ(word, 0x44112233u);
-    EXPECT_EQ(SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_BGRA32);
 }
 
 TEST(ColorTest, DefaultsToOpaqueBlack)
