@@ -48,8 +48,7 @@ ChildResult RunInChild(const std::function<void()>& fn)
     return result;
 }
 
-Child Child::Start(const std::vector<std::string>& argv,
-                   const std::vector<std::pair<std::string, std::string>>& env)
+Child Child::Start(const std::vector<std::string>& argv, const ChildEnv& env)
 {
     int fds[2];
     if (pipe(fds) != 0)

@@ -15,14 +15,16 @@ struct ChildResult {
 // Runs fn in a forked copy of this process, which exits 0 if fn returns.
 ChildResult RunInChild(const std::function<void()>& fn);
 
-// A child started from a program file, with variables added to (or, with an
-// empty value, removed from) this process's environment.
+// Variables added to (or, with an empty value, removed from) this process's
+// environment for a child.
+using ChildEnv = std::vector<std::pair<std::string, std::string>>;
+
+// A child started from a program file.
 struct Child {
     int pid = -1;
     int outFd = -1;
 
-    static Child Start(const std::vector<std::string>& argv,
-                       const std::vector<std::pair<std::string, std::string>>& env);
+    static Child Start(const std::vector<std::string>& argv, const ChildEnv& env);
     // Waits at most timeoutMs; false when the child is still running.
     bool WaitFor(int timeoutMs, ChildResult& result);
     // Ends a child that is still running and reaps it.

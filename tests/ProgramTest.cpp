@@ -14,15 +14,13 @@
 
 namespace {
 
-using Env = std::vector<std::pair<std::string, std::string>>;
-
 const int timeoutMs = 60000;
 
 // The real program, off-screen: SDL's dummy video driver and, since that
 // has no accelerated renderer, the software one.
-const Env offScreen = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "software"}};
+const ChildEnv offScreen = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "software"}};
 
-ChildResult RunProgram(const std::vector<std::string>& args, const Env& env)
+ChildResult RunProgram(const std::vector<std::string>& args, const ChildEnv& env)
 {
     std::vector<std::string> argv = {NEWTON_FRACTAL};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -61,7 +59,7 @@ std::vector<std::string> Traced(const std::string& quit, int eventsBeforeQuit,
                                 const std::vector<std::string>& args = {})
 {
     std::string trace = testing::TempDir() + "newton-trace-" + std::to_string(getpid());
-    Env env = offScreen;
+    ChildEnv env = offScreen;
     env.push_back({"LD_PRELOAD", SDL_TRACE});
     env.push_back({"NEWTON_TRACE", trace});
     env.push_back({"NEWTON_TRACE_QUIT", quit});

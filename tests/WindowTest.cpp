@@ -15,7 +15,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Env = std::vector<std::pair<std::string, std::string>>;
 
 // Generous: a loaded machine may be slow, but a fault fails at once.
 const int timeoutMs = 120000;
@@ -29,6 +28,10 @@ long long MsSince(Clock::time_point start)
 // picture's, those below all black. -1 (with why) when it is neither.
 int FinishedRows(const std::vector<uint32_t>& got, const std::vector<uint32_t>& want, std::string& why)
 {
+    if (got.size() != want.size()) {
+        why = "no capture of the whole window";
+        return -1;
+    }
     int rows = 0;
     while (rows < pictureHeight &&
            std::equal(got.begin() + rows * pictureWidth, got.begin() + (rows + 1) * pictureWidth,
@@ -65,7 +68,7 @@ protected:
 
     // Starts the real program on the X server, as a user would, and waits
     // for its window.
-    void Start(Env env = {})
+    void Start(ChildEnv env = {})
     {
         env.push_back({"SDL_VIDEODRIVER", "x11"});
         env.push_back({"SDL_RENDER_DRIVER", ""});
