@@ -27,7 +27,8 @@ void PictureWithComplex(std::vector<CColor>& out)
             out[x + y * width] = PixelColor(StartPoint(x, y), roots, colors);
 }
 
-// The same operations in the same order, each component spelled out.
+// The same operations in the same order, each component spelled out; the
+// shading of a converged pixel is shared.
 void PictureFlat(std::vector<CColor>& out)
 {
     CComplex roots[6];
@@ -61,11 +62,7 @@ void PictureFlat(std::vector<CColor>& out)
                     k++;
                 }
                 if (k < 6) {
-                    float factor = 1.0 - std::log(n + 1) * 0.125;
-                    color = colors[k];
-                    color.r = static_cast<Uint8>(color.r * factor);
-                    color.g = static_cast<Uint8>(color.g * factor);
-                    color.b = static_cast<Uint8>(color.b * factor);
+                    color = Shade(colors[k], n + 1);
                     break;
                 }
             }

@@ -3,7 +3,7 @@
 # packages. Nothing is fetched when everything is already there.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libsdl2-dev libbenchmark-dev)
+packages=(cmake g++ make libsdl2-dev libbenchmark-dev)
 if [ "${1:-}" = test ]; then
   packages+=(libgtest-dev clang xvfb xauth libgl1-mesa-dri libx11-dev imagemagick valgrind)
 fi

@@ -13,8 +13,8 @@ builds=(
   "gcc-sanitize|g++|Debug|$sanitize"
 )
 
-# The call recorder is preloaded ahead of the sanitizer runtime; SDL and the
-# graphics driver keep some allocations until exit.
+# The call recorder is preloaded ahead of the sanitizer runtime; SDL leaves
+# a D-Bus buffer behind when video start-up fails.
 export ASAN_OPTIONS=verify_asan_link_order=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1

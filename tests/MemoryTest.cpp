@@ -12,10 +12,12 @@ namespace {
 
 // How many heap blocks a run of the real program allocates, as valgrind
 // counts them, when the close request comes after the given number of rows.
+// Any memory error in the run fails it.
 long Allocations(int rows)
 {
     std::string log = testing::TempDir() + "newton-memcheck-" + std::to_string(getpid());
-    Child child = Child::Start({VALGRIND, "--log-file=" + log, NEWTON_FRACTAL},
+    Child child = Child::Start({VALGRIND, "--error-exitcode=1", "--suppressions=" VALGRIND_SUPPRESSIONS,
+                                "--log-file=" + log, NEWTON_FRACTAL},
                                {{"SDL_VIDEODRIVER", "dummy"},
                                 {"SDL_RENDER_DRIVER", "software"},
                                 {"LD_PRELOAD", SDL_TRACE},
@@ -27,11 +29,10 @@ long Allocations(int rows)
         ADD_FAILURE() << "the program did not end under valgrind";
         return -1;
     }
-    EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
-
     std::ifstream in(log);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::remove(log.c_str());
+    EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status << "\n" << text;
     std::smatch m;
     if (!std::regex_search(text, m, std::regex("total heap usage: ([0-9,]+) allocs"))) {
         ADD_FAILURE() << "no heap summary from valgrind:\n" << text;
