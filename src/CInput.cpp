@@ -8,8 +8,21 @@ void CInput::Poll()
 {
     // One event per call, whatever it is; a quit behind it waits for the next call.
     SDL_Event event;
-    if (sdl.PollEvent(&event) != 0 && event.type == SDL_QUIT)
+    if (sdl.PollEvent(&event) == 0)
+        return;
+    if (event.type == SDL_QUIT)
         quit = true;
+    // Without a compositor, a window that was covered or unmapped has lost
+    // its content, and nothing but a fresh present brings it back.
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
+        exposed = true;
+}
+
+bool CInput::TakeExposure()
+{
+    bool was = exposed;
+    exposed = false;
+    return was;
 }
 
 void CInput::Delay(Uint32 ms)

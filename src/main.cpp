@@ -25,13 +25,19 @@ int main(int argc, char* argv[])
         for (int x = 0; x < width; x++)
             screen.SetPixel(x, y, PixelColor(StartPoint(x, y), roots, colors));
         screen.Update();
+        // What was just shown covers any earlier exposure.
+        input.TakeExposure();
         input.Poll();
         if (input.QuitRequested())
             break;
     }
 
+    // Wait for the close request, and show the finished picture again
+    // whenever the window system has lost it.
     while (!input.QuitRequested()) {
         input.Poll();
+        if (input.TakeExposure())
+            screen.Update();
         input.Delay(16);
     }
 

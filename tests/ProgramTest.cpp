@@ -54,8 +54,10 @@ TEST(ProgramTest, InterruptEndsTheRunCleanly)
     EXPECT_EQ(r.out, "");
 }
 
-// A run of the real program with every SDL call it makes recorded.
+// A run of the real program with every SDL call it makes recorded. The
+// moments are the recorder's: "present:N" or "delay:N".
 std::vector<std::string> Traced(const std::string& quit, int eventsBeforeQuit,
+                                const std::string& exposures = "",
                                 const std::vector<std::string>& args = {})
 {
     std::string trace = testing::TempDir() + "newton-trace-" + std::to_string(getpid());
@@ -64,6 +66,7 @@ std::vector<std::string> Traced(const std::string& quit, int eventsBeforeQuit,
     env.push_back({"NEWTON_TRACE", trace});
     env.push_back({"NEWTON_TRACE_QUIT", quit});
     env.push_back({"NEWTON_TRACE_EVENTS_BEFORE_QUIT", std::to_string(eventsBeforeQuit)});
+    env.push_back({"NEWTON_TRACE_EXPOSE", exposures});
     ChildResult r = RunProgram(args, env);
     EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
     EXPECT_EQ(r.out, "");
@@ -75,6 +78,19 @@ std::vector<std::string> Traced(const std::string& quit, int eventsBeforeQuit,
     std::remove(trace.c_str());
     return lines;
 }
+
+// The calls that show a frame: upload, copy, present.
+std::vector<std::string> Shown(const std::vector<CColor>& frame)
+{
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx",
+                  static_cast<unsigned long long>(BufferHash(frame.data(), frame.size() * sizeof(CColor))));
+    return {std::string("UpdateTexture texture null 5120 ") + hash, "RenderCopy renderer texture null null",
+            "RenderPresent renderer"};
+}
+
+// In the idle calls given to Expected: the finished picture shown again.
+const std::string showAgain = "show again";
 
 // The calls of a run that draws the given number of rows and then makes the
 // given idle calls. The frame after row y holds rows 0 to y of the picture,
@@ -92,16 +108,18 @@ std::vector<std::string> Expected(int rows, const std::vector<std::string>& idle
     for (int y = 0; y < rows; y++) {
         std::copy(picture.begin() + y * pictureWidth, picture.begin() + (y + 1) * pictureWidth,
                   frame.begin() + y * pictureWidth);
-        char hash[17];
-        std::snprintf(hash, sizeof hash, "%016llx",
-                      static_cast<unsigned long long>(
-                          BufferHash(frame.data(), frame.size() * sizeof(CColor))));
-        lines.push_back(std::string("UpdateTexture texture null 5120 ") + hash);
-        lines.push_back("RenderCopy renderer texture null null");
-        lines.push_back("RenderPresent renderer");
+        for (const std::string& line : Shown(frame))
+            lines.push_back(line);
         lines.push_back("PollEvent");
     }
-    lines.insert(lines.end(), idle.begin(), idle.end());
+    for (const std::string& line : idle) {
+        if (line != showAgain) {
+            lines.push_back(line);
+            continue;
+        }
+        for (const std::string& shown : Shown(frame))
+            lines.push_back(shown);
+    }
     for (const char* line : {"DestroyTexture texture", "DestroyRenderer renderer",
                              "DestroyWindow window", "Quit"})
         lines.push_back(line);
@@ -119,7 +137,7 @@ TEST(ProgramTest, FullRunDrawsRowByRowThenIdles)
 {
     // Arguments are ignored. The close request comes while idle: the loop
     // polls, sleeps 16 ms, polls the request, sleeps once more, and ends.
-    std::vector<std::string> got = Traced("delay", 0, {"--help", "-w", "640"});
+    std::vector<std::string> got = Traced("delay:1", 0, "", {"--help", "-w", "640"});
     ExpectSameCalls(got, Expected(720, {"PollEvent", "Delay 16", "PollEvent", "Delay 16"}));
 }
 
@@ -143,6 +161,31 @@ TEST(ProgramTest, CloseWhileDrawingStopsAtTheEndOfARow)
                      std::to_string(c.eventsBefore) + " events");
         std::vector<std::string> got = Traced("present:" + std::to_string(c.afterPresent), c.eventsBefore);
         ExpectSameCalls(got, Expected(c.rows, c.idle));
+    }
+}
+
+TEST(ProgramTest, ExposedWindowIsShownAgainBeforeTheNextDelay)
+{
+    const struct {
+        const char* exposures;
+        const char* quit;
+        std::vector<std::string> idle;
+    } cases[] = {
+        // Exposed while idle, twice in a row and once more later: each
+        // exposure taken shows the picture once, then the wait goes on.
+        {"delay:1,delay:2,delay:4", "delay:5",
+         {"PollEvent", "Delay 16", "PollEvent", showAgain, "Delay 16", "PollEvent", showAgain, "Delay 16",
+          "PollEvent", "Delay 16", "PollEvent", showAgain, "Delay 16", "PollEvent", "Delay 16"}},
+        // Exposed after the last row was shown: the first idle round shows
+        // it again.
+        {"present:720", "delay:1", {"PollEvent", showAgain, "Delay 16", "PollEvent", "Delay 16"}},
+        // Exposed while drawing: the next row's update covers it, so the
+        // idle phase is as without exposures.
+        {"present:300,present:500", "delay:1", {"PollEvent", "Delay 16", "PollEvent", "Delay 16"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("exposed at ") + c.exposures);
+        ExpectSameCalls(Traced(c.quit, 0, c.exposures), Expected(720, c.idle));
     }
 }
 

@@ -178,6 +178,28 @@ TEST_F(InputTest, OneEventPerPollAndQuitStaysSet)
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
 }
 
+TEST_F(InputTest, ExposureIsRememberedUntilTaken)
+{
+    auto pushWindowEvent = [](Uint8 what) {
+        SDL_Event event;
+        SDL_zero(event);
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    };
+    pushWindowEvent(SDL_WINDOWEVENT_MOVED);
+    pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    Push(SDL_QUIT);
+    in.Poll();
+    EXPECT_FALSE(in.TakeExposure()) << "another window event";
+    in.Poll();
+    in.Poll();
+    EXPECT_TRUE(in.QuitRequested());
+    // One exposure or several: shown again once.
+    EXPECT_TRUE(in.TakeExposure());
+    EXPECT_FALSE(in.TakeExposure());
+}
+
 TEST_F(InputTest, DelaySleepsAtLeastThatLong)
 {
     Uint32 start = SDL_GetTicks();

@@ -1,10 +1,13 @@
 // Preloaded into the real program: writes one line for every SDL call the
 // program makes to the file named by NEWTON_TRACE, then passes the call on to
-// the real library. To play a user's close request at a known moment,
-// NEWTON_TRACE_QUIT says when to queue it: "present:N" after the N-th
-// present, or "delay" at the first delay; NEWTON_TRACE_EVENTS_BEFORE_QUIT
-// other events go in front of it. The queue is emptied first, so what the
-// program takes from it is exactly that.
+// the real library. To play a user at known moments, "present:N" (after the
+// N-th present) or "delay:N" (after the N-th delay):
+// - NEWTON_TRACE_QUIT names the moment of the close request, with
+//   NEWTON_TRACE_EVENTS_BEFORE_QUIT other events queued in front of it;
+// - NEWTON_TRACE_EXPOSE lists, comma-separated, the moments at which the
+//   window is exposed.
+// The queue is emptied first each time, so what the program takes from it is
+// exactly that.
 #include "BufferHash.h"
 
 #include <SDL.h>
@@ -53,7 +56,6 @@ const char* Name(const void* p)
 
 void QueueQuit()
 {
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     const char* others = std::getenv("NEWTON_TRACE_EVENTS_BEFORE_QUIT");
     int n = others ? std::atoi(others) : 0;
     SDL_Event event;
@@ -66,14 +68,41 @@ void QueueQuit()
     SDL_PushEvent(&event);
 }
 
-bool QuitWhen(const std::string& moment)
+void QueueExposure()
 {
-    const char* when = std::getenv("NEWTON_TRACE_QUIT");
-    return when != nullptr && moment == when;
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    event.window.windowID = SDL_GetWindowID(theWindow);
+    SDL_PushEvent(&event);
+}
+
+// Whether the comma-separated list in the variable holds the moment.
+bool Listed(const char* variable, const std::string& moment)
+{
+    const char* list = std::getenv(variable);
+    if (list == nullptr)
+        return false;
+    std::string padded = "," + std::string(list) + ",";
+    return padded.find("," + moment + ",") != std::string::npos;
+}
+
+// Plays what the user does at this moment.
+void At(const std::string& moment)
+{
+    bool expose = Listed("NEWTON_TRACE_EXPOSE", moment);
+    bool quit = Listed("NEWTON_TRACE_QUIT", moment);
+    if (expose || quit)
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (expose)
+        QueueExposure();
+    if (quit)
+        QueueQuit();
 }
 
 int presents;
-bool delayed;
+int delays;
 
 } // namespace
 
@@ -165,8 +194,7 @@ void SDL_RenderPresent(SDL_Renderer* renderer)
 {
     std::fprintf(Log(), "RenderPresent %s\n", Name(renderer));
     Real<void(SDL_Renderer*)>("SDL_RenderPresent")(renderer);
-    if (QuitWhen("present:" + std::to_string(++presents)))
-        QueueQuit();
+    At("present:" + std::to_string(++presents));
 }
 
 int SDL_PollEvent(SDL_Event* event)
@@ -180,9 +208,7 @@ void SDL_Delay(Uint32 ms)
 {
     std::fprintf(Log(), "Delay %u\n", ms);
     Real<void(Uint32)>("SDL_Delay")(ms);
-    if (!delayed && QuitWhen("delay"))
-        QueueQuit();
-    delayed = true;
+    At("delay:" + std::to_string(++delays));
 }
 
 } // extern "C"

@@ -124,6 +124,35 @@ TEST_F(WindowTest, ShowsThePictureRowByRowAndClosesWhenIdle)
     EXPECT_EQ(r.out, "");
 }
 
+TEST_F(WindowTest, UncoveredWindowShowsThePictureAgain)
+{
+    Start();
+    const std::vector<uint32_t> want = PictureRgb();
+    auto start = Clock::now();
+    while (x.Capture(window) != want)
+        ASSERT_LT(MsSince(start), timeoutMs) << "the picture was never finished";
+
+    // Covered, the window shows the cover; uncovered, its own picture again,
+    // soon (the program looks at its events every 16 ms).
+    Window cover = x.Cover(window);
+    start = Clock::now();
+    while (x.Capture(window) == want)
+        ASSERT_LT(MsSince(start), timeoutMs) << "the cover never showed";
+    x.Uncover(cover);
+    start = Clock::now();
+    std::vector<uint32_t> got;
+    while ((got = x.Capture(window)) != want && MsSince(start) < 5000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string why;
+    EXPECT_EQ(FinishedRows(got, want, why), pictureHeight) << "after uncovering: " << why;
+
+    x.RequestClose(window);
+    ChildResult r;
+    WaitForExit(r);
+    EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
+    EXPECT_EQ(r.out, "");
+}
+
 int Presents(const std::string& trace)
 {
     std::ifstream in(trace);

@@ -79,6 +79,30 @@ std::vector<uint32_t> XDisplay::Capture(Window window)
     return out;
 }
 
+Window XDisplay::Cover(Window window)
+{
+    int width, height, x = 0, y = 0;
+    Size(window, width, height);
+    Window child;
+    Window root = DefaultRootWindow(display);
+    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+    // Override-redirect: placed exactly there, whatever manages windows.
+    XSetWindowAttributes attributes = {};
+    attributes.override_redirect = True;
+    attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
+    Window cover = XCreateWindow(display, root, x, y, width, height, 0, CopyFromParent, InputOutput,
+                                 CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    return cover;
+}
+
+void XDisplay::Uncover(Window cover)
+{
+    XDestroyWindow(display, cover);
+    XSync(display, False);
+}
+
 void XDisplay::RequestClose(Window window)
 {
     XEvent event = {};

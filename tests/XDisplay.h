@@ -26,6 +26,10 @@ public:
     // The window's content as 0xRRGGBB words, row by row; empty when the
     // window has gone.
     std::vector<uint32_t> Capture(Window window);
+    // Another client's window laid over this one, as when a user drags a
+    // window across it; Uncover takes it away again.
+    Window Cover(Window window);
+    void Uncover(Window cover);
     // What a window manager's close button sends.
     void RequestClose(Window window);
 };
