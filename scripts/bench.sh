@@ -1,9 +1,30 @@
 #!/usr/bin/env bash
-# Sets up, builds an optimised program with its benchmarks and runs them.
+# Sets up, builds an optimised program with its benchmarks and runs them;
+# then times the real program's drawing, start to last row, in the set-ups a
+# user meets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 
-bash scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)" --target picture-bench
+bash scripts/setup.sh bench
+bash scripts/setup.sh capture
+build build OFF picture-bench newton-fractal sdl-trace
 build/picture-bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true "$@"
+
+# The recorder, logging nothing, closes the window right after the last
+# row is shown, so the run's time is the drawing's.
+time_run() {
+  local what=$1 start end
+  shift
+  start=$(date +%s%N)
+  env "$@" LD_PRELOAD="$PWD/build/tests/libsdl-trace.so" NEWTON_TRACE_QUIT=present:720 \
+    build/newton-fractal 2>/dev/null
+  end=$(date +%s%N)
+  printf '%-58s %6d ms\n' "$what" $(((end - start) / 1000000))
+}
+
+time_run "off-screen: dummy driver, software renderer" SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software
+time_run "no display: SDL's fallback (offscreen, OpenGL on Mesa)" -u DISPLAY -u WAYLAND_DISPLAY
+start_xvfb
+time_run "Xvfb: default renderer (OpenGL on Mesa)" SDL_VIDEODRIVER=x11
+time_run "Xvfb: software renderer" SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software

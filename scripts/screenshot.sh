@@ -3,22 +3,10 @@
 # waits for the finished picture, and saves the window as the server shows it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 
-bash scripts/setup.sh test
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)" --target newton-fractal capture-window
-
-source scripts/xvfb.sh
+bash scripts/setup.sh capture
+build build OFF newton-fractal capture-window
 start_xvfb
-SDL_VIDEODRIVER=x11 build/newton-fractal &
-program=$!
-ppm=$(mktemp --suffix=.ppm)
-build/tests/capture-window "Ravevi zizezev 6" "$ppm"
-# A background job ignores SIGINT; SDL takes SIGTERM as a quit request too.
-kill -TERM "$program"
-wait "$program"
-
-mkdir -p docs
-convert "$ppm" -strip docs/newton-fractal.png
-rm -f "$ppm"
+save_finished_window build docs/newton-fractal.png
 echo "wrote docs/newton-fractal.png"

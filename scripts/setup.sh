@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# Installs what building (and, with "test", testing) needs from Debian's
-# packages. Nothing is fetched when everything is already there.
+# Installs from Debian's packages what building needs, and with a profile
+# what more that work needs: "capture" (a private X server and the window
+# capture), "bench" (the benchmarks) or "test" (everything the tests use).
+# Nothing is fetched when everything is already there.
 set -euo pipefail
 
-packages=(cmake g++ make libsdl2-dev libbenchmark-dev)
-if [ "${1:-}" = test ]; then
-  packages+=(libgtest-dev clang xvfb xauth libgl1-mesa-dri libx11-dev imagemagick valgrind)
-fi
+packages=(cmake g++ make libsdl2-dev)
+capture=(xvfb xauth libgl1-mesa-dri libx11-dev imagemagick)
+case "${1:-}" in
+  "") ;;
+  capture) packages+=("${capture[@]}") ;;
+  bench) packages+=(libbenchmark-dev) ;;
+  test) packages+=("${capture[@]}" libbenchmark-dev libgtest-dev clang valgrind) ;;
+  *) echo "setup.sh: unknown profile $1" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

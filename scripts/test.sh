@@ -4,12 +4,12 @@
 # other builds (clang++, unoptimised, sanitized) pass the same tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 
 bash scripts/setup.sh test
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DNEWTON_WERROR=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DNEWTON_TESTS=ON -DNEWTON_WERROR=ON
 cmake --build build -j"$(nproc)"
 
-source scripts/xvfb.sh
 start_xvfb
 ctest --test-dir build --output-on-failure
 

@@ -1,16 +1,19 @@
 // Waits until the window with the given title shows the finished picture,
-// then writes what the X server holds for it as a binary PPM file.
+// then writes what the X server holds for it as a binary PPM file; with
+// --close it then asks the window to close, as its close button would.
 #include "Picture.h"
 #include "XDisplay.h"
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 int main(int argc, char* argv[])
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: capture-window TITLE OUT.ppm\n");
+    const bool close = argc == 4 && std::string(argv[3]) == "--close";
+    if (argc != 3 && !close) {
+        std::fprintf(stderr, "usage: capture-window TITLE OUT.ppm [--close]\n");
         return 2;
     }
     XDisplay x;
@@ -22,8 +25,9 @@ int main(int argc, char* argv[])
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     std::vector<uint32_t> got;
+    Window window = 0;
     while (std::chrono::steady_clock::now() < deadline) {
-        Window window = x.Find(argv[1]);
+        window = x.Find(argv[1]);
         if (window != 0 && (got = x.Capture(window)) == want)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -44,5 +48,11 @@ int main(int argc, char* argv[])
                                 static_cast<unsigned char>(p)};
         std::fwrite(rgb, 1, 3, out);
     }
-    return std::fclose(out) == 0 ? 0 : 1;
+    if (std::fclose(out) != 0) {
+        std::perror(argv[2]);
+        return 1;
+    }
+    if (close)
+        x.RequestClose(window);
+    return 0;
 }

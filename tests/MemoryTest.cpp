@@ -21,7 +21,6 @@ long Allocations(int rows)
                                {{"SDL_VIDEODRIVER", "dummy"},
                                 {"SDL_RENDER_DRIVER", "software"},
                                 {"LD_PRELOAD", SDL_TRACE},
-                                {"NEWTON_TRACE", "/dev/null"},
                                 {"NEWTON_TRACE_QUIT", "present:" + std::to_string(rows)}});
     ChildResult r;
     if (!child.WaitFor(300000, r)) {

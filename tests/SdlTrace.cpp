@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,15 +21,30 @@
 
 namespace {
 
+// The log, or null without NEWTON_TRACE: then the recorder only plays the
+// user, and a run can be timed without the cost of hashing every frame.
 FILE* Log()
 {
     static FILE* log = [] {
-        FILE* f = std::fopen(std::getenv("NEWTON_TRACE"), "w");
+        const char* path = std::getenv("NEWTON_TRACE");
+        FILE* f = path ? std::fopen(path, "w") : nullptr;
         // Line by line, so that a test can follow a run as it goes.
-        std::setvbuf(f, nullptr, _IOLBF, 0);
+        if (f)
+            std::setvbuf(f, nullptr, _IOLBF, 0);
         return f;
     }();
     return log;
+}
+
+void Record(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Record(const char* format, ...)
+{
+    if (Log() == nullptr)
+        return;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(Log(), format, args);
+    va_end(args);
 }
 
 template <class F>
@@ -110,19 +126,19 @@ extern "C" {
 
 int SDL_Init(Uint32 flags)
 {
-    std::fprintf(Log(), "Init %u\n", flags);
+    Record("Init %u\n", flags);
     return Real<int(Uint32)>("SDL_Init")(flags);
 }
 
 void SDL_Quit(void)
 {
-    std::fprintf(Log(), "Quit\n");
+    Record("Quit\n");
     Real<void()>("SDL_Quit")();
 }
 
 SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags)
 {
-    std::fprintf(Log(), "CreateWindow \"%s\" %d %d %d %d %u\n", title, x, y, w, h, flags);
+    Record("CreateWindow \"%s\" %d %d %d %d %u\n", title, x, y, w, h, flags);
     theWindow =
         Real<SDL_Window*(const char*, int, int, int, int, Uint32)>("SDL_CreateWindow")(title, x, y, w, h, flags);
     return theWindow;
@@ -130,38 +146,38 @@ SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint
 
 void SDL_DestroyWindow(SDL_Window* window)
 {
-    std::fprintf(Log(), "DestroyWindow %s\n", Name(window));
+    Record("DestroyWindow %s\n", Name(window));
     Real<void(SDL_Window*)>("SDL_DestroyWindow")(window);
 }
 
 SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags)
 {
-    std::fprintf(Log(), "CreateRenderer %s %d %u\n", Name(window), index, flags);
+    Record("CreateRenderer %s %d %u\n", Name(window), index, flags);
     theRenderer = Real<SDL_Renderer*(SDL_Window*, int, Uint32)>("SDL_CreateRenderer")(window, index, flags);
     return theRenderer;
 }
 
 void SDL_DestroyRenderer(SDL_Renderer* renderer)
 {
-    std::fprintf(Log(), "DestroyRenderer %s\n", Name(renderer));
+    Record("DestroyRenderer %s\n", Name(renderer));
     Real<void(SDL_Renderer*)>("SDL_DestroyRenderer")(renderer);
 }
 
 int SDL_SetRenderDrawColor(SDL_Renderer* renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
 {
-    std::fprintf(Log(), "SetRenderDrawColor %s %d %d %d %d\n", Name(renderer), r, g, b, a);
+    Record("SetRenderDrawColor %s %d %d %d %d\n", Name(renderer), r, g, b, a);
     return Real<int(SDL_Renderer*, Uint8, Uint8, Uint8, Uint8)>("SDL_SetRenderDrawColor")(renderer, r, g, b, a);
 }
 
 int SDL_RenderClear(SDL_Renderer* renderer)
 {
-    std::fprintf(Log(), "RenderClear %s\n", Name(renderer));
+    Record("RenderClear %s\n", Name(renderer));
     return Real<int(SDL_Renderer*)>("SDL_RenderClear")(renderer);
 }
 
 SDL_Texture* SDL_CreateTexture(SDL_Renderer* renderer, Uint32 format, int access, int w, int h)
 {
-    std::fprintf(Log(), "CreateTexture %s %u %d %d %d\n", Name(renderer), format, access, w, h);
+    Record("CreateTexture %s %u %d %d %d\n", Name(renderer), format, access, w, h);
     theTexture = Real<SDL_Texture*(SDL_Renderer*, Uint32, int, int, int)>("SDL_CreateTexture")(
         renderer, format, access, w, h);
     return theTexture;
@@ -169,30 +185,32 @@ SDL_Texture* SDL_CreateTexture(SDL_Renderer* renderer, Uint32 format, int access
 
 int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch)
 {
-    int h = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, nullptr, &h);
-    std::fprintf(Log(), "UpdateTexture %s %s %d %016llx\n", Name(texture), Name(rect), pitch,
-                 static_cast<unsigned long long>(BufferHash(pixels, size_t(pitch) * h)));
+    if (Log()) {
+        int h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, nullptr, &h);
+        Record("UpdateTexture %s %s %d %016llx\n", Name(texture), Name(rect), pitch,
+               static_cast<unsigned long long>(BufferHash(pixels, size_t(pitch) * h)));
+    }
     return Real<int(SDL_Texture*, const SDL_Rect*, const void*, int)>("SDL_UpdateTexture")(texture, rect,
                                                                                           pixels, pitch);
 }
 
 void SDL_DestroyTexture(SDL_Texture* texture)
 {
-    std::fprintf(Log(), "DestroyTexture %s\n", Name(texture));
+    Record("DestroyTexture %s\n", Name(texture));
     Real<void(SDL_Texture*)>("SDL_DestroyTexture")(texture);
 }
 
 int SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst)
 {
-    std::fprintf(Log(), "RenderCopy %s %s %s %s\n", Name(renderer), Name(texture), Name(src), Name(dst));
+    Record("RenderCopy %s %s %s %s\n", Name(renderer), Name(texture), Name(src), Name(dst));
     return Real<int(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*)>("SDL_RenderCopy")(
         renderer, texture, src, dst);
 }
 
 void SDL_RenderPresent(SDL_Renderer* renderer)
 {
-    std::fprintf(Log(), "RenderPresent %s\n", Name(renderer));
+    Record("RenderPresent %s\n", Name(renderer));
     Real<void(SDL_Renderer*)>("SDL_RenderPresent")(renderer);
     At("present:" + std::to_string(++presents));
 }
@@ -200,13 +218,13 @@ void SDL_RenderPresent(SDL_Renderer* renderer)
 int SDL_PollEvent(SDL_Event* event)
 {
     // Not its result: how many window events the driver queues is its own affair.
-    std::fprintf(Log(), "PollEvent\n");
+    Record("PollEvent\n");
     return Real<int(SDL_Event*)>("SDL_PollEvent")(event);
 }
 
 void SDL_Delay(Uint32 ms)
 {
-    std::fprintf(Log(), "Delay %u\n", ms);
+    Record("Delay %u\n", ms);
     Real<void(Uint32)>("SDL_Delay")(ms);
     At("delay:" + std::to_string(++delays));
 }

@@ -1,0 +1,47 @@
+# Sourced by the other scripts: what they share.
+
+# build DIR TESTS TARGET...: an optimised build of the targets in DIR, with
+# the tests configured in (ON) or not (OFF).
+build() {
+  local dir=$1 tests=$2
+  shift 2
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DNEWTON_TESTS="$tests" >/dev/null
+  cmake --build "$dir" -j"$(nproc)" --target "$@"
+}
+
+# start_xvfb: starts an X server on a free display number, exports DISPLAY,
+# and stops the server when the calling shell exits.
+start_xvfb() {
+  local fifo
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  # -displayfd picks the first free display and writes its number.
+  # -noreset: without it the server resets whenever its last client leaves,
+  # and refuses connections meanwhile.
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
+  XVFB_PID=$!
+  trap 'kill "$XVFB_PID" 2>/dev/null || true' EXIT
+  local number
+  read -r -t 30 number <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
+  rm -f "$fifo"
+  export DISPLAY=":$number"
+}
+
+# save_finished_window DIR PNG: runs DIR's program on the X server in
+# DISPLAY, waits for the finished picture, saves the window as the server
+# shows it, and closes the window as a user would.
+save_finished_window() {
+  local dir=$1 png=$2 ppm program
+  SDL_VIDEODRIVER=x11 "$dir/newton-fractal" &
+  program=$!
+  ppm=$(mktemp --suffix=.ppm)
+  if ! "$dir/tests/capture-window" "Ravevi zizezev 6" "$ppm" --close; then
+    kill "$program" 2>/dev/null || true
+    rm -f "$ppm"
+    return 1
+  fi
+  wait "$program"
+  mkdir -p "$(dirname "$png")"
+  convert "$ppm" -strip "$png"
+  rm -f "$ppm"
+}
