@@ -27,20 +27,29 @@ start_xvfb() {
   export DISPLAY=":$number"
 }
 
-# save_finished_window DIR PNG: runs DIR's program on the X server in
-# DISPLAY, waits for the finished picture, saves the window as the server
-# shows it, and closes the window as a user would.
-save_finished_window() {
-  local dir=$1 png=$2 ppm program
-  SDL_VIDEODRIVER=x11 "$dir/newton-fractal" &
-  program=$!
-  ppm=$(mktemp --suffix=.ppm)
-  if ! "$dir/tests/capture-window" "Ravevi zizezev 6" "$ppm" --close; then
-    kill "$program" 2>/dev/null || true
-    rm -f "$ppm"
+# show_finished PROGRAM CAPTURE PPM: runs PROGRAM on the X server in DISPLAY,
+# waits with the capture tool CAPTURE until its window titled "Ravevi
+# zizezev 6" shows exactly the finished picture, saves the window as the
+# server shows it, and closes it as a user would. Fails unless the program
+# then exits with status 0.
+show_finished() {
+  local program=$1 capture=$2 ppm=$3 pid status=0
+  SDL_VIDEODRIVER=x11 "$program" &
+  pid=$!
+  if ! "$capture" "Ravevi zizezev 6" "$ppm" --close; then
+    kill "$pid" 2>/dev/null || true
     return 1
   fi
-  wait "$program"
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || { echo "the program exited with status $status after a close request" >&2; return 1; }
+}
+
+# save_finished_window DIR PNG: show_finished with DIR's program and capture
+# tool, the window saved as PNG.
+save_finished_window() {
+  local dir=$1 png=$2 ppm
+  ppm=$(mktemp --suffix=.ppm)
+  show_finished "$dir/newton-fractal" "$dir/tests/capture-window" "$ppm" || { rm -f "$ppm"; return 1; }
   mkdir -p "$(dirname "$png")"
   convert "$ppm" -strip "$png"
   rm -f "$ppm"

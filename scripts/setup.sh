@@ -11,7 +11,8 @@ case "${1:-}" in
   "") ;;
   capture) packages+=("${capture[@]}") ;;
   bench) packages+=(libbenchmark-dev) ;;
-  test) packages+=("${capture[@]}" libbenchmark-dev libgtest-dev clang valgrind) ;;
+  test) packages+=("${capture[@]}" libbenchmark-dev libgtest-dev clang valgrind
+    desktop-file-utils appstream dpkg-dev file) ;;
   *) echo "setup.sh: unknown profile $1" >&2; exit 2 ;;
 esac
 

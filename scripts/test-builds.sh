@@ -25,5 +25,5 @@ for build in "${builds[@]}"; do
   cmake -S . -B "build-$name" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$type" \
     -DCMAKE_CXX_FLAGS="$flags" -DNEWTON_WERROR=ON >/dev/null
   cmake --build "build-$name" -j"$(nproc)"
-  ctest --test-dir "build-$name" --output-on-failure -E 'WindowTest|Memcheck'
+  ctest --test-dir "build-$name" --output-on-failure -E 'WindowTest|Memcheck|InstallTest'
 done
