@@ -1,5 +1,19 @@
 # Sourced by the other scripts: what they share.
 
+# debian_arch TRIPLET: prints Debian's architecture for a Linux target whose
+# libraries come as multiarch packages; nothing for one whose do not
+# (s390x: Debian's C library there lags the build machine's, so SDL2 is
+# built from source for it).
+debian_arch() {
+  case "$1" in
+    i686-linux-gnu) echo i386 ;;
+    aarch64-linux-gnu) echo arm64 ;;
+    arm-linux-gnueabihf) echo armhf ;;
+    s390x-linux-gnu) ;;
+    *) echo "unknown target $1" >&2; return 2 ;;
+  esac
+}
+
 # build DIR TESTS TARGET...: an optimised build of the targets in DIR, with
 # the tests configured in (ON) or not (OFF).
 build() {
@@ -53,4 +67,51 @@ save_finished_window() {
   mkdir -p "$(dirname "$png")"
   convert "$ppm" -strip "$png"
   rm -f "$ppm"
+}
+
+# sdl_source: sets SDL_SOURCE to the folder of SDL2's sources, got once
+# from Debian's libsdl2 source package into build-deps/. apt is given a
+# private sources folder, a copy of this machine's own entries as deb-src,
+# so that its own configuration stays as it is.
+sdl_source() {
+  local deps=$PWD/build-deps apt f
+  SDL_SOURCE=$(ls -d "$deps"/src/libsdl2-*/ 2>/dev/null | head -1)
+  SDL_SOURCE=${SDL_SOURCE%/}
+  [ -n "$SDL_SOURCE" ] && return
+  apt=$deps/apt
+  rm -rf "$apt" "$deps/src"
+  mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$deps/src"
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -e "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" >"$apt/sources.list.d/$(basename "$f")"
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -e "$f" ] && sed -n 's/^deb /deb-src /p' "$f" >"$apt/sources.list.d/$(basename "$f")"
+  done
+  local private=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt/sources.list.d"
+    -o Dir::State::Lists="$apt/lists")
+  apt-get "${private[@]}" update
+  (cd "$deps/src" && apt-get "${private[@]}" source libsdl2)
+  SDL_SOURCE=$(ls -d "$deps"/src/libsdl2-*/ | head -1)
+  SDL_SOURCE=${SDL_SOURCE%/}
+}
+
+# build_sdl TRIPLET OPTION...: sets SDL_PREFIX to SDL2 for the target of
+# cmake/toolchains/TRIPLET.cmake, built once from Debian's sources into
+# build-deps/TRIPLET/sdl2, with only video, events and the renderer.
+build_sdl() {
+  local triplet=$1
+  shift
+  SDL_PREFIX=$PWD/build-deps/$triplet/sdl2
+  [ -e "$SDL_PREFIX/.done" ] && return
+  sdl_source
+  rm -rf "$SDL_PREFIX" "$SDL_PREFIX-build"
+  # The build machine's pkg-config knows only its own libraries.
+  PKG_CONFIG_LIBDIR=/nonexistent cmake -S "$SDL_SOURCE" -B "$SDL_PREFIX-build" \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/$triplet.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$SDL_PREFIX" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
+    -DSDL_AUDIO=OFF -DSDL_LIBSAMPLERATE=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
+    -DSDL_SENSOR=OFF -DSDL_POWER=OFF "$@" >/dev/null
+  cmake --build "$SDL_PREFIX-build" -j"$(nproc)" >/dev/null
+  cmake --install "$SDL_PREFIX-build" >/dev/null
+  touch "$SDL_PREFIX/.done"
 }

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages what building needs, and with a profile
 # what more that work needs: "capture" (a private X server and the window
-# capture), "bench" (the benchmarks) or "test" (everything the tests use).
+# capture), "bench" (the benchmarks), "test" (everything the tests use) or
+# "cross TRIPLET..." (cross compilers, the targets' SDL2 from Debian's
+# multiarch packages where it has them, GoogleTest's sources and qemu-user).
 # Nothing is fetched when everything is already there.
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 
 packages=(cmake g++ make libsdl2-dev)
+need_arch=()
 capture=(xvfb xauth libgl1-mesa-dri libx11-dev imagemagick)
 case "${1:-}" in
   "") ;;
@@ -13,8 +17,24 @@ case "${1:-}" in
   bench) packages+=(libbenchmark-dev) ;;
   test) packages+=("${capture[@]}" libbenchmark-dev libgtest-dev clang valgrind
     desktop-file-utils appstream dpkg-dev file) ;;
+  cross)
+    packages+=(qemu-user googletest dpkg-dev)
+    for triplet in "${@:2}"; do
+      packages+=("g++-$triplet")
+      arch=$(debian_arch "$triplet")
+      if [ -n "$arch" ]; then
+        packages+=("libsdl2-dev:$arch")
+        dpkg --print-foreign-architectures | grep -qx "$arch" || need_arch+=("$arch")
+      fi
+    done ;;
   *) echo "setup.sh: unknown profile $1" >&2; exit 2 ;;
 esac
+
+sudo=
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+for arch in "${need_arch[@]}"; do
+  $sudo dpkg --add-architecture "$arch"
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,7 +42,5 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=
-[ "$(id -u)" -eq 0 ] || sudo=sudo
 $sudo apt-get update
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"

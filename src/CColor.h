@@ -2,8 +2,9 @@
 
 #include <SDL.h>
 
-// One pixel, stored b, g, r, a: as a little-endian 32-bit word that is
-// 0xAARRGGBB, SDL_PIXELFORMAT_ARGB8888, so a buffer uploads unconverted.
+// One pixel, stored b, g, r, a: SDL_PIXELFORMAT_BGRA32, so a buffer uploads
+// unconverted. As a little-endian 32-bit word that is 0xAARRGGBB,
+// SDL_PIXELFORMAT_ARGB8888.
 class CColor {
 public:
     Uint8 b;

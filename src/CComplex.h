@@ -1,5 +1,12 @@
 #pragma once
 
+#include <cfloat>
+
+// A compiler that evaluates double expressions in a wider precision (x87
+// maths on 32-bit x86) would round differently and draw another picture.
+static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must be evaluated in double precision "
+                                    "(on 32-bit x86, build with -msse2 -mfpmath=sse)");
+
 // A complex number of two doubles. Every operation rounds each component
 // once, in the order written here: the picture depends on it bit for bit.
 // The arithmetic lives in this header so that the per-pixel loop inlines it.

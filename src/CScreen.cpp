@@ -19,7 +19,9 @@ void CScreen::Open(const char* title, int width, int height)
 
 void CScreen::CreateBuffer()
 {
-    texture = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+    // BGRA32 names the buffer's byte order, b, g, r, a, on every machine;
+    // on little-endian ones it is ARGB8888 itself.
+    texture = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STATIC,
                                 width, height);
     pixels = new CColor[width * height];
     // All bytes zero, alpha too: a new buffer is transparent black until cleared.

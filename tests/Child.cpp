@@ -48,8 +48,36 @@ ChildResult RunInChild(const std::function<void()>& fn)
     return result;
 }
 
+namespace {
+
+// The command line that starts the program with these additions to its
+// environment. Cross-built, the tests run in an emulator, and so must the
+// program: its environment then goes through the emulator's -E and -U, so
+// that the emulator itself is untouched (it could not load a preloaded
+// library of the target's).
+std::vector<std::string> CommandLine(const std::vector<std::string>& argv, const ChildEnv& env)
+{
+    std::vector<std::string> line;
+#ifdef NEWTON_EMULATOR
+    std::stringstream emulator(NEWTON_EMULATOR);
+    for (std::string word; std::getline(emulator, word, '|');)
+        line.push_back(word);
+    for (const auto& kv : env) {
+        line.push_back(kv.second.empty() ? "-U" : "-E");
+        line.push_back(kv.second.empty() ? kv.first : kv.first + "=" + kv.second);
+    }
+#else
+    (void)env;
+#endif
+    line.insert(line.end(), argv.begin(), argv.end());
+    return line;
+}
+
+} // namespace
+
 Child Child::Start(const std::vector<std::string>& argv, const ChildEnv& env)
 {
+    const std::vector<std::string> line = CommandLine(argv, env);
     int fds[2];
     if (pipe(fds) != 0)
         std::abort();
@@ -64,17 +92,19 @@ Child Child::Start(const std::vector<std::string>& argv, const ChildEnv& env)
         // signals to be ignored, and that would be inherited.
         signal(SIGINT, SIG_DFL);
         signal(SIGTERM, SIG_DFL);
+#ifndef NEWTON_EMULATOR
         for (const auto& kv : env) {
             if (kv.second.empty())
                 unsetenv(kv.first.c_str());
             else
                 setenv(kv.first.c_str(), kv.second.c_str(), 1);
         }
+#endif
         std::vector<char*> args;
-        for (const std::string& a : argv)
+        for (const std::string& a : line)
             args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
-        execv(args[0], args.data());
+        execvp(args[0], args.data());
         _exit(127);
     }
     close(fds[1]);

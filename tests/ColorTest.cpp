@@ -29,10 +29,9 @@ TEST(ColorTest, StoredBlueGreenRedAlpha)
     EXPECT_EQ(red.b[3], 0xFF);
 
     // The constructor takes r, g, b, a; memory holds b, g, r, a, which a
-    // little-endian word reads as 0xAARRGGBB.
-    CColor c(0x11, 0x22, 0x33, 0x44);
-    uint32_t word;
-    std::memcpy(&word, &c, 4);
+    // little-endian word reads as 0xAARRGGBB, on any machine.
+    Bytes c = Stored(CColor(0x11, 0x22, 0x33, 0x44));
+    uint32_t word = c.b[0] | c.b[1] << 8 | c.b[2] << 16 | uint32_t(c.b[3]) << 24;
     EXPECT_EQ(word, 0x44112233u);
 }
 

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -41,15 +42,25 @@ TEST(ProgramTest, WithoutARendererReportsAndExits)
 
 TEST(ProgramTest, InterruptEndsTheRunCleanly)
 {
-    Child child = Child::Start({NEWTON_FRACTAL}, offScreen);
-    // SDL turns SIGINT into a quit request once it is up; before that the
-    // signal would simply kill the process.
-    for (int i = 0; i < timeoutMs / 5 && !CatchesSignal(child.pid, SIGINT); i++)
+    // SDL turns SIGINT into a quit request once it is up, which the recorded
+    // window shows; before that the signal would simply kill the process.
+    std::string trace = testing::TempDir() + "newton-interrupt-" + std::to_string(getpid());
+    ChildEnv env = offScreen;
+    env.push_back({"LD_PRELOAD", SDL_TRACE});
+    env.push_back({"NEWTON_TRACE", trace});
+    Child child = Child::Start({NEWTON_FRACTAL}, env);
+    auto sdlIsUp = [&] {
+        std::ifstream in(trace);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return all.find("CreateWindow") != std::string::npos;
+    };
+    for (int i = 0; i < timeoutMs / 5 && !sdlIsUp(); i++)
         usleep(5000);
-    ASSERT_TRUE(CatchesSignal(child.pid, SIGINT));
+    ASSERT_TRUE(sdlIsUp());
     kill(child.pid, SIGINT);
     ChildResult r;
     ASSERT_TRUE(child.WaitFor(timeoutMs, r)) << "the program did not end after SIGINT";
+    std::remove(trace.c_str());
     EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
     EXPECT_EQ(r.out, "");
 }
@@ -101,7 +112,8 @@ std::vector<std::string> Expected(int rows, const std::vector<std::string>& idle
         "Init 32",
         "CreateWindow \"Ravevi zizezev 6\" 536805376 536805376 1280 720 4",
         "CreateRenderer window -1 2",
-        "CreateTexture renderer 372645892 0 1280 720",
+        // BGRA32: 372645892, ARGB8888, on a little-endian machine.
+        "CreateTexture renderer " + std::to_string(SDL_PIXELFORMAT_BGRA32) + " 0 1280 720",
     };
     std::vector<CColor> frame(pictureWidth * pictureHeight, CColor(0, 0, 0, 255));
     const std::vector<CColor>& picture = Picture();
@@ -173,7 +185,7 @@ TEST(ProgramTest, ExposedWindowIsShownAgainBeforeTheNextDelay)
     } cases[] = {
         // Exposed while idle, twice in a row and once more later: each
         // exposure taken shows the picture once, then the wait goes on.
-        {"delay:1,delay:2,delay:4", "delay:5",
+        {"delay:1 delay:2 delay:4", "delay:5",
          {"PollEvent", "Delay 16", "PollEvent", showAgain, "Delay 16", "PollEvent", showAgain, "Delay 16",
           "PollEvent", "Delay 16", "PollEvent", showAgain, "Delay 16", "PollEvent", "Delay 16"}},
         // Exposed after the last row was shown: the first idle round shows
@@ -181,7 +193,7 @@ TEST(ProgramTest, ExposedWindowIsShownAgainBeforeTheNextDelay)
         {"present:720", "delay:1", {"PollEvent", showAgain, "Delay 16", "PollEvent", "Delay 16"}},
         // Exposed while drawing: the next row's update covers it, so the
         // idle phase is as without exposures.
-        {"present:300,present:500", "delay:1", {"PollEvent", "Delay 16", "PollEvent", "Delay 16"}},
+        {"present:300 present:500", "delay:1", {"PollEvent", "Delay 16", "PollEvent", "Delay 16"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("exposed at ") + c.exposures);

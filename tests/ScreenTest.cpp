@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -96,13 +95,18 @@ TEST_F(ScreenTest, UpdateShowsTheWholeBuffer)
     EXPECT_EQ(s.pixels[3 + 2 * w].r, 90);
     EXPECT_EQ(s.GetPixel(3, 2).g, 100);
 
+    // Read back in the buffer's own byte order, b, g, r, a: the texture's
+    // format must say that order on this machine, big-endian or not.
     s.Update();
-    std::vector<Uint32> target = Target();
+    std::vector<CColor> target(w * h);
+    ASSERT_EQ(SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_BGRA32, target.data(), w * 4), 0)
+        << SDL_GetError();
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
-            Uint32 want;
-            std::memcpy(&want, &s.pixels[x + y * w], 4);
-            ASSERT_EQ(target[x + y * w] & 0xFFFFFF, want & 0xFFFFFF) << x << "," << y;
+            CColor got = target[x + y * w], want = s.GetPixel(x, y);
+            ASSERT_EQ(got.r, want.r) << x << "," << y;
+            ASSERT_EQ(got.g, want.g) << x << "," << y;
+            ASSERT_EQ(got.b, want.b) << x << "," << y;
         }
 }
 

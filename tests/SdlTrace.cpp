@@ -4,8 +4,8 @@
 // N-th present) or "delay:N" (after the N-th delay):
 // - NEWTON_TRACE_QUIT names the moment of the close request, with
 //   NEWTON_TRACE_EVENTS_BEFORE_QUIT other events queued in front of it;
-// - NEWTON_TRACE_EXPOSE lists, comma-separated, the moments at which the
-//   window is exposed.
+// - NEWTON_TRACE_EXPOSE lists, separated by spaces, the moments at which
+//   the window is exposed.
 // The queue is emptied first each time, so what the program takes from it is
 // exactly that.
 #include "BufferHash.h"
@@ -94,14 +94,15 @@ void QueueExposure()
     SDL_PushEvent(&event);
 }
 
-// Whether the comma-separated list in the variable holds the moment.
+// Whether the space-separated list in the variable holds the moment. (Not
+// commas: qemu-user, which passes the variable on, splits at those.)
 bool Listed(const char* variable, const std::string& moment)
 {
     const char* list = std::getenv(variable);
     if (list == nullptr)
         return false;
-    std::string padded = "," + std::string(list) + ",";
-    return padded.find("," + moment + ",") != std::string::npos;
+    std::string padded = " " + std::string(list) + " ";
+    return padded.find(" " + moment + " ") != std::string::npos;
 }
 
 // Plays what the user does at this moment.

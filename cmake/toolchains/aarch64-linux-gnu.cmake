@@ -1,0 +1,5 @@
+# Linux on aarch64, built with Debian's aarch64-linux-gnu cross compiler; run under qemu-aarch64.
+set(NEWTON_TRIPLET aarch64-linux-gnu)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+set(NEWTON_QEMU qemu-aarch64)
+include(${CMAKE_CURRENT_LIST_DIR}/../DebianCross.cmake)

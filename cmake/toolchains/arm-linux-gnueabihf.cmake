@@ -1,0 +1,5 @@
+# Linux on armv7l, built with Debian's arm-linux-gnueabihf cross compiler; run under qemu-arm.
+set(NEWTON_TRIPLET arm-linux-gnueabihf)
+set(CMAKE_SYSTEM_PROCESSOR armv7l)
+set(NEWTON_QEMU qemu-arm)
+include(${CMAKE_CURRENT_LIST_DIR}/../DebianCross.cmake)

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The same picture on other Linux machines: cross-builds for each target
+# given (all of them by default) and runs its tests under qemu-user. Adds
+# the targets' architectures to dpkg and installs cross compilers, the
+# targets' SDL2 and qemu-user; for s390x it builds SDL2 from Debian's
+# sources.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib.sh
+
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(i686-linux-gnu aarch64-linux-gnu arm-linux-gnueabihf s390x-linux-gnu)
+
+bash scripts/setup.sh cross "${targets[@]}"
+for triplet in "${targets[@]}"; do
+  start=$SECONDS
+  echo "=== $triplet"
+  options=()
+  skip=()
+  if [ -z "$(debian_arch "$triplet")" ]; then
+    # Only what the tests need: the off-screen drivers and the software
+    # renderer.
+    build_sdl "$triplet" -DSDL_X11=OFF -DSDL_WAYLAND=OFF -DSDL_KMSDRM=OFF -DSDL_OPENGL=OFF \
+      -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF -DSDL_DBUS=OFF -DSDL_IBUS=OFF -DSDL_LIBUDEV=OFF
+    options+=(-DCMAKE_PREFIX_PATH="$SDL_PREFIX")
+    # An emulated s390x takes minutes for each traced run of the program.
+    skip=(-E ProgramTest)
+  fi
+  cmake -S . -B "build-$triplet" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$triplet.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DNEWTON_WERROR=ON "${options[@]}" >/dev/null
+  cmake --build "build-$triplet" -j"$(nproc)"
+  ctest --test-dir "build-$triplet" --output-on-failure -j"$(nproc)" "${skip[@]}"
+  echo "=== $triplet: $((SECONDS - start)) s"
+done
