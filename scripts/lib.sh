@@ -23,6 +23,14 @@ build() {
   cmake --build "$dir" -j"$(nproc)" --target "$@"
 }
 
+# on_exit COMMAND: runs COMMAND when the calling shell exits, before those
+# given earlier.
+EXIT_COMMANDS=()
+on_exit() {
+  EXIT_COMMANDS=("$1" "${EXIT_COMMANDS[@]}")
+  trap 'for c in "${EXIT_COMMANDS[@]}"; do eval "$c"; done' EXIT
+}
+
 # start_xvfb: starts an X server on a free display number, exports DISPLAY,
 # and stops the server when the calling shell exits.
 start_xvfb() {
@@ -34,11 +42,24 @@ start_xvfb() {
   # and refuses connections meanwhile.
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
   XVFB_PID=$!
-  trap 'kill "$XVFB_PID" 2>/dev/null || true' EXIT
+  on_exit 'kill "$XVFB_PID" 2>/dev/null || true'
   local number
   read -r -t 30 number <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
   rm -f "$fifo"
   export DISPLAY=":$number"
+}
+
+# start_wine PREFIX: makes a Wine prefix in PREFIX (once) and starts a Wine
+# server for it that lasts until the calling shell exits. Wine's helper
+# processes keep the output they were started with; started here, they hold
+# /dev/null, not a test's pipes.
+start_wine() {
+  export WINEPREFIX=$1 WINEDEBUG=-all
+  mkdir -p "$WINEPREFIX"
+  /usr/lib/wine/wineserver -p >/dev/null 2>&1
+  on_exit '/usr/lib/wine/wineserver -k 2>/dev/null; /usr/lib/wine/wineserver -w 2>/dev/null || true'
+  # No Mono or Gecko: their installers would ask.
+  WINEDLLOVERRIDES="mscoree,mshtml=" /usr/lib/wine/wine64 wineboot --init </dev/null >/dev/null 2>&1
 }
 
 # show_finished PROGRAM CAPTURE PPM: runs PROGRAM on the X server in DISPLAY,

@@ -3,7 +3,8 @@
 # what more that work needs: "capture" (a private X server and the window
 # capture), "bench" (the benchmarks), "test" (everything the tests use) or
 # "cross TRIPLET..." (cross compilers, the targets' SDL2 from Debian's
-# multiarch packages where it has them, GoogleTest's sources and qemu-user).
+# multiarch packages where it has them, GoogleTest's sources and qemu-user)
+# or "windows" (mingw-w64, GoogleTest's sources, Wine and zip).
 # Nothing is fetched when everything is already there.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -27,6 +28,7 @@ case "${1:-}" in
         dpkg --print-foreign-architectures | grep -qx "$arch" || need_arch+=("$arch")
       fi
     done ;;
+  windows) packages+=(g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 zip) ;;
   *) echo "setup.sh: unknown profile $1" >&2; exit 2 ;;
 esac
 

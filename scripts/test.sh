@@ -2,8 +2,8 @@
 # Sets up, builds everything with warnings as errors, starts a private X
 # server for the window tests and runs the whole suite; then checks that the
 # other builds (clang++, unoptimised, sanitized) pass the same tests, and
-# that the other platforms' builds do under emulation. With --native, only
-# this machine's builds.
+# that the other platforms' builds do under emulation: Linux under qemu-user,
+# Windows under Wine. With --native, only this machine's builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -21,3 +21,4 @@ ctest --test-dir build --output-on-failure
 bash scripts/test-builds.sh
 $native_only && exit 0
 bash scripts/test-cross.sh
+bash scripts/test-windows.sh

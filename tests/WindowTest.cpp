@@ -71,8 +71,15 @@ protected:
     void Start(ChildEnv env = {})
     {
         env.push_back({"SDL_VIDEODRIVER", "x11"});
+        Launch({NEWTON_FRACTAL}, env);
+    }
+
+    // Starts this command with SDL's default renderer and waits for the
+    // program's window.
+    void Launch(const std::vector<std::string>& argv, ChildEnv env)
+    {
         env.push_back({"SDL_RENDER_DRIVER", ""});
-        program = Child::Start({NEWTON_FRACTAL}, env);
+        program = Child::Start(argv, env);
         auto start = Clock::now();
         while ((window = x.Find("Ravevi zizezev 6")) == 0) {
             ChildResult r;
@@ -214,6 +221,57 @@ TEST(NoXServerTest, ReportsThatVideoCannotStart)
     ChildResult r;
     ASSERT_TRUE(program.WaitFor(timeoutMs, r));
     EXPECT_TRUE(ReportedFailure(r, "CSDL::Init"));
+}
+
+// The Windows program under Wine, on the same X server, when the test
+// command names it in NEWTON_WINDOWS_PROGRAM; WINE is Wine's loader, and
+// the Wine prefix and server are the test command's.
+class WineTest : public WindowTest {
+protected:
+    std::string exe;
+
+    void SetUp() override
+    {
+        const char* named = std::getenv("NEWTON_WINDOWS_PROGRAM");
+        if (named == nullptr)
+            GTEST_SKIP() << "no Windows program named; scripts/test-windows.sh names one";
+        exe = named;
+        WindowTest::SetUp();
+    }
+};
+
+TEST_F(WineTest, ShowsTheFinishedPictureAndClosesOnRequest)
+{
+    // Wine's own video driver: nothing of SDL's for Linux may leak in.
+    Launch({WINE, exe}, {{"SDL_VIDEODRIVER", ""}});
+    int width, height;
+    x.Size(window, width, height);
+    ASSERT_EQ(width, 1280);
+    ASSERT_EQ(height, 720);
+
+    const std::vector<uint32_t> want = PictureRgb();
+    auto start = Clock::now();
+    std::vector<uint32_t> got;
+    while ((got = x.Capture(window)) != want && MsSince(start) < timeoutMs)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string why;
+    ASSERT_EQ(FinishedRows(got, want, why), pictureHeight) << why;
+
+    x.RequestClose(window);
+    ChildResult r;
+    WaitForExit(r);
+    EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(WineTest, FailedStartReportsAndExits)
+{
+    program = Child::Start({WINE, exe}, {{"SDL_VIDEODRIVER", "bogus"}});
+    ChildResult r;
+    ASSERT_TRUE(program.WaitFor(timeoutMs, r));
+    // Windows ends the line with \r\n.
+    EXPECT_TRUE(ReportedFailure(r, "CSDL::Init"));
+    EXPECT_NE(r.out.find("bogus"), std::string::npos) << r.out;
 }
 
 } // namespace

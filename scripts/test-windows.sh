@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The Windows program under Wine: builds it (scripts/build-windows.sh), runs
+# its unit and display tests under Wine, then the window tests of this
+# machine's build against it on a private X server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib.sh
+
+bash scripts/build-windows.sh
+bash scripts/setup.sh test
+build build ON window-tests
+dir=$PWD/build-x86_64-w64-mingw32
+
+start_xvfb
+start_wine "$dir/wine"
+ctest --test-dir "$dir" --output-on-failure
+NEWTON_WINDOWS_PROGRAM="$dir/newton-fractal-windows/newton-fractal.exe" \
+  ctest --test-dir build --output-on-failure -R 'WineTest'
