@@ -95,25 +95,25 @@ save_finished_window() {
 # private sources folder, a copy of this machine's own entries as deb-src,
 # so that its own configuration stays as it is.
 sdl_source() {
-  local deps=$PWD/build-deps apt f
-  SDL_SOURCE=$(ls -d "$deps"/src/libsdl2-*/ 2>/dev/null | head -1)
-  SDL_SOURCE=${SDL_SOURCE%/}
-  [ -n "$SDL_SOURCE" ] && return
-  apt=$deps/apt
-  rm -rf "$apt" "$deps/src"
-  mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$deps/src"
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -e "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" >"$apt/sources.list.d/$(basename "$f")"
-  done
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -e "$f" ] && sed -n 's/^deb /deb-src /p' "$f" >"$apt/sources.list.d/$(basename "$f")"
-  done
-  local private=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt/sources.list.d"
-    -o Dir::State::Lists="$apt/lists")
-  apt-get "${private[@]}" update
-  (cd "$deps/src" && apt-get "${private[@]}" source libsdl2)
-  SDL_SOURCE=$(ls -d "$deps"/src/libsdl2-*/ | head -1)
-  SDL_SOURCE=${SDL_SOURCE%/}
+  local deps=$PWD/build-deps apt f found
+  found=("$deps"/src/libsdl2-*/)
+  if [ ! -d "${found[0]}" ]; then
+    apt=$deps/apt
+    rm -rf "$apt" "$deps/src"
+    mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$deps/src"
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [ ! -e "$f" ] || sed 's/^Types:.*/Types: deb-src/' "$f" >"$apt/sources.list.d/$(basename "$f")"
+    done
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+      [ ! -e "$f" ] || sed -n 's/^deb /deb-src /p' "$f" >"$apt/sources.list.d/$(basename "$f")"
+    done
+    local private=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt/sources.list.d"
+      -o Dir::State::Lists="$apt/lists")
+    apt-get "${private[@]}" update
+    (cd "$deps/src" && apt-get "${private[@]}" source libsdl2)
+    found=("$deps"/src/libsdl2-*/)
+  fi
+  SDL_SOURCE=${found[0]%/}
 }
 
 # build_sdl TRIPLET OPTION...: sets SDL_PREFIX to SDL2 for the target of
@@ -123,7 +123,7 @@ build_sdl() {
   local triplet=$1
   shift
   SDL_PREFIX=$PWD/build-deps/$triplet/sdl2
-  [ -e "$SDL_PREFIX/.done" ] && return
+  [ ! -e "$SDL_PREFIX/.done" ] || return 0
   sdl_source
   rm -rf "$SDL_PREFIX" "$SDL_PREFIX-build"
   # The build machine's pkg-config knows only its own libraries.

@@ -13,7 +13,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# The compiler's own runtime (libgcc, libstdc++, winpthread) goes into the
-# executable, so that SDL2.dll is the only file that must sit beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
