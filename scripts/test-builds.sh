@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The same picture from every build: g++ and clang++, optimised and not, and
 # g++ with AddressSanitizer and UndefinedBehaviorSanitizer. Each build runs
-# every test but the window ones, with warnings as errors.
+# every test but the window, valgrind and install ones, with warnings as
+# errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,5 +26,5 @@ for build in "${builds[@]}"; do
   cmake -S . -B "build-$name" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$type" \
     -DCMAKE_CXX_FLAGS="$flags" -DNEWTON_WERROR=ON >/dev/null
   cmake --build "build-$name" -j"$(nproc)"
-  ctest --test-dir "build-$name" --output-on-failure -E 'WindowTest|Memcheck|InstallTest'
+  ctest --test-dir "build-$name" --output-on-failure -E 'WindowTest|WineTest|Memcheck|InstallTest'
 done
