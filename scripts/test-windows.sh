@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
 
+start=$SECONDS
 bash scripts/build-windows.sh
 bash scripts/setup.sh test
 build build ON window-tests
@@ -16,3 +17,4 @@ start_wine "$dir/wine"
 ctest --test-dir "$dir" --output-on-failure
 NEWTON_WINDOWS_PROGRAM="$dir/newton-fractal-windows/newton-fractal.exe" \
   ctest --test-dir build --output-on-failure -R 'WineTest'
+echo "=== windows: $((SECONDS - start)) s"
