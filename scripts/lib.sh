@@ -57,7 +57,7 @@ start_wine() {
   export WINEPREFIX=$1 WINEDEBUG=-all
   mkdir -p "$WINEPREFIX"
   /usr/lib/wine/wineserver -p >/dev/null 2>&1
-  on_exit '/usr/lib/wine/wineserver -k 2>/dev/null; /usr/lib/wine/wineserver -w 2>/dev/null || true'
+  on_exit '{ /usr/lib/wine/wineserver -k && /usr/lib/wine/wineserver -w; } 2>/dev/null || true'
   # No Mono or Gecko: their installers would ask.
   WINEDLLOVERRIDES="mscoree,mshtml=" /usr/lib/wine/wine64 wineboot --init </dev/null >/dev/null 2>&1
 }
