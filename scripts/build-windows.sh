@@ -11,10 +11,8 @@ source scripts/lib.sh
 bash scripts/setup.sh windows
 triplet=x86_64-w64-mingw32
 build_sdl "$triplet" -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF
+cross_build "$triplet" -DCMAKE_PREFIX_PATH="$SDL_PREFIX"
 dir=build-$triplet
-cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$triplet.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DNEWTON_WERROR=ON -DCMAKE_PREFIX_PATH="$SDL_PREFIX" >/dev/null
-cmake --build "$dir" -j"$(nproc)"
 
 rm -rf "$dir/newton-fractal-windows" "$dir/newton-fractal-windows.zip"
 mkdir "$dir/newton-fractal-windows"

@@ -23,6 +23,17 @@ build() {
   cmake --build "$dir" -j"$(nproc)" --target "$@"
 }
 
+# cross_build TRIPLET OPTION...: an optimised build, warnings as errors, in
+# build-TRIPLET with cmake/toolchains/TRIPLET.cmake and the CMake options
+# given.
+cross_build() {
+  local triplet=$1
+  shift
+  cmake -S . -B "build-$triplet" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$triplet.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DNEWTON_WERROR=ON "$@" >/dev/null
+  cmake --build "build-$triplet" -j"$(nproc)"
+}
+
 # on_exit COMMAND: runs COMMAND when the calling shell exits, before those
 # given earlier.
 EXIT_COMMANDS=()

@@ -26,9 +26,7 @@ for triplet in "${targets[@]}"; do
     # An emulated s390x takes minutes for each traced run of the program.
     skip=(-E ProgramTest)
   fi
-  cmake -S . -B "build-$triplet" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$triplet.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DNEWTON_WERROR=ON "${options[@]}" >/dev/null
-  cmake --build "build-$triplet" -j"$(nproc)"
+  cross_build "$triplet" "${options[@]}"
   ctest --test-dir "build-$triplet" --output-on-failure -j"$(nproc)" "${skip[@]}"
   echo "=== $triplet: $((SECONDS - start)) s"
 done

@@ -89,6 +89,25 @@ protected:
         }
     }
 
+    // Captures the window until it shows the finished picture, at most ms
+    // long; the last capture comes back.
+    std::vector<uint32_t> WaitForPicture(long long ms)
+    {
+        const std::vector<uint32_t>& want = Want();
+        auto start = Clock::now();
+        std::vector<uint32_t> got;
+        while ((got = x.Capture(window)) != want && MsSince(start) < ms)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return got;
+    }
+
+    // The finished picture as the X server holds it.
+    static const std::vector<uint32_t>& Want()
+    {
+        static const std::vector<uint32_t> want = PictureRgb();
+        return want;
+    }
+
     // Waits for the program to end; how long it took comes back in ms.
     long long WaitForExit(ChildResult& r)
     {
@@ -109,7 +128,7 @@ TEST_F(WindowTest, ShowsThePictureRowByRowAndClosesWhenIdle)
 
     // Every capture while drawing shows finished rows over black; the last
     // one is the whole picture, pixel for pixel.
-    const std::vector<uint32_t> want = PictureRgb();
+    const std::vector<uint32_t>& want = Want();
     bool sawPartial = false;
     auto start = Clock::now();
     for (int rows = 0; rows < pictureHeight;) {
@@ -134,24 +153,17 @@ TEST_F(WindowTest, ShowsThePictureRowByRowAndClosesWhenIdle)
 TEST_F(WindowTest, UncoveredWindowShowsThePictureAgain)
 {
     Start();
-    const std::vector<uint32_t> want = PictureRgb();
-    auto start = Clock::now();
-    while (x.Capture(window) != want)
-        ASSERT_LT(MsSince(start), timeoutMs) << "the picture was never finished";
+    ASSERT_TRUE(WaitForPicture(timeoutMs) == Want()) << "the picture was never finished";
 
     // Covered, the window shows the cover; uncovered, its own picture again,
     // soon (the program looks at its events every 16 ms).
     Window cover = x.Cover(window);
-    start = Clock::now();
-    while (x.Capture(window) == want)
+    auto start = Clock::now();
+    while (x.Capture(window) == Want())
         ASSERT_LT(MsSince(start), timeoutMs) << "the cover never showed";
     x.Uncover(cover);
-    start = Clock::now();
-    std::vector<uint32_t> got;
-    while ((got = x.Capture(window)) != want && MsSince(start) < 5000)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::string why;
-    EXPECT_EQ(FinishedRows(got, want, why), pictureHeight) << "after uncovering: " << why;
+    EXPECT_EQ(FinishedRows(WaitForPicture(5000), Want(), why), pictureHeight) << "after uncovering: " << why;
 
     x.RequestClose(window);
     ChildResult r;
@@ -174,7 +186,7 @@ TEST_F(WindowTest, CloseWhileDrawingStopsAtOnce)
     // The recorder counts the rows shown; it changes nothing else.
     std::string trace = testing::TempDir() + "newton-window-trace-" + std::to_string(getpid());
     Start({{"LD_PRELOAD", SDL_TRACE}, {"NEWTON_TRACE", trace}});
-    const std::vector<uint32_t> want = PictureRgb();
+    const std::vector<uint32_t>& want = Want();
     auto start = Clock::now();
     for (int rows = 0; rows == 0;) {
         std::string why;
@@ -249,13 +261,8 @@ TEST_F(WineTest, ShowsTheFinishedPictureAndClosesOnRequest)
     ASSERT_EQ(width, 1280);
     ASSERT_EQ(height, 720);
 
-    const std::vector<uint32_t> want = PictureRgb();
-    auto start = Clock::now();
-    std::vector<uint32_t> got;
-    while ((got = x.Capture(window)) != want && MsSince(start) < timeoutMs)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::string why;
-    ASSERT_EQ(FinishedRows(got, want, why), pictureHeight) << why;
+    ASSERT_EQ(FinishedRows(WaitForPicture(timeoutMs), Want(), why), pictureHeight) << why;
 
     x.RequestClose(window);
     ChildResult r;
