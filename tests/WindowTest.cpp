@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <unistd.h>
 
@@ -108,6 +109,18 @@ protected:
         return want;
     }
 
+    // Closes the window as its close button would; the program must end with
+    // status 0 and print nothing. How long it took comes back in ms.
+    long long CloseExpectingCleanExit()
+    {
+        x.RequestClose(window);
+        ChildResult r;
+        long long ms = WaitForExit(r);
+        EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
+        EXPECT_EQ(r.out, "");
+        return ms;
+    }
+
     // Waits for the program to end; how long it took comes back in ms.
     long long WaitForExit(ChildResult& r)
     {
@@ -142,34 +155,39 @@ TEST_F(WindowTest, ShowsThePictureRowByRowAndClosesWhenIdle)
     }
     EXPECT_TRUE(sawPartial) << "the picture was never seen half drawn";
 
-    x.RequestClose(window);
-    ChildResult r;
-    long long ms = WaitForExit(r);
-    EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
+    long long ms = CloseExpectingCleanExit();
     EXPECT_LT(ms, 1000) << "closing an idle window took " << ms << " ms";
-    EXPECT_EQ(r.out, "");
 }
 
-TEST_F(WindowTest, UncoveredWindowShowsThePictureAgain)
+TEST_F(WindowTest, LostPictureIsShownAgain)
 {
     Start();
     ASSERT_TRUE(WaitForPicture(timeoutMs) == Want()) << "the picture was never finished";
 
-    // Covered, the window shows the cover; uncovered, its own picture again,
-    // soon (the program looks at its events every 16 ms).
-    Window cover = x.Cover(window);
-    auto start = Clock::now();
-    while (x.Capture(window) == Want())
-        ASSERT_LT(MsSince(start), timeoutMs) << "the cover never showed";
-    x.Uncover(cover);
-    std::string why;
-    EXPECT_EQ(FinishedRows(WaitForPicture(5000), Want(), why), pictureHeight) << "after uncovering: " << why;
-
-    x.RequestClose(window);
-    ChildResult r;
-    WaitForExit(r);
-    EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
-    EXPECT_EQ(r.out, "");
+    // The two ways a finished window loses what it shows: another window
+    // passes over it, or it is minimised and restored.
+    Window cover = 0;
+    const struct {
+        const char* way;
+        std::function<void()> lose, restore;
+    } ways[] = {
+        {"covered and uncovered", [&] { cover = x.Cover(window); }, [&] { x.Uncover(cover); }},
+        {"unmapped and mapped", [&] { x.Unmap(window); }, [&] { x.Map(window); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        w.lose();
+        auto start = Clock::now();
+        while (x.Capture(window) == Want()) {
+            ASSERT_LT(MsSince(start), timeoutMs) << "the picture was never lost";
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        w.restore();
+        // Soon: the program looks at its events every 16 ms.
+        std::string why;
+        ASSERT_EQ(FinishedRows(WaitForPicture(5000), Want(), why), pictureHeight) << why;
+    }
+    CloseExpectingCleanExit();
 }
 
 int Presents(const std::string& trace)
@@ -197,11 +215,7 @@ TEST_F(WindowTest, CloseWhileDrawingStopsAtOnce)
     }
 
     int shownAtClose = Presents(trace);
-    x.RequestClose(window);
-    ChildResult r;
-    WaitForExit(r);
-    EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
-    EXPECT_EQ(r.out, "");
+    CloseExpectingCleanExit();
 
     // The close event and the quit request behind it are taken one per row:
     // a few more rows at most, never the rest of the picture, and no idling.
@@ -264,11 +278,7 @@ TEST_F(WineTest, ShowsTheFinishedPictureAndClosesOnRequest)
     std::string why;
     ASSERT_EQ(FinishedRows(WaitForPicture(timeoutMs), Want(), why), pictureHeight) << why;
 
-    x.RequestClose(window);
-    ChildResult r;
-    WaitForExit(r);
-    EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
-    EXPECT_EQ(r.out, "");
+    CloseExpectingCleanExit();
 }
 
 TEST_F(WineTest, FailedStartReportsAndExits)

@@ -103,6 +103,18 @@ void XDisplay::Uncover(Window cover)
     XSync(display, False);
 }
 
+void XDisplay::Unmap(Window window)
+{
+    XUnmapWindow(display, window);
+    XSync(display, False);
+}
+
+void XDisplay::Map(Window window)
+{
+    XMapWindow(display, window);
+    XSync(display, False);
+}
+
 void XDisplay::RequestClose(Window window)
 {
     XEvent event = {};

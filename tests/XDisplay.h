@@ -30,6 +30,10 @@ public:
     // window across it; Uncover takes it away again.
     Window Cover(Window window);
     void Uncover(Window cover);
+    // What a window manager does to a window that is minimised, and then
+    // restored.
+    void Unmap(Window window);
+    void Map(Window window);
     // What a window manager's close button sends.
     void RequestClose(Window window);
 };
