@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Newton fractal developers
+// SPDX-License-Identifier: MIT
+
 // What the program costs: the picture's arithmetic through CComplex beside
 // the same arithmetic written flat over doubles, and the cost of showing one
 // finished row.

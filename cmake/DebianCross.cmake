@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+
 # Shared by the Linux toolchain files: a Debian cross compiler for
 # NEWTON_TRIPLET, the target's libraries from Debian's multiarch packages
 # (or from CMAKE_PREFIX_PATH), and qemu-user to run what is built, with

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+#
 # Sets up, builds an optimised program with its benchmarks and runs them;
 # then times the real program's drawing, start to last row, in the set-ups a
 # user meets.

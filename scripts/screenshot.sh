@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+#
 # Refreshes docs/newton-fractal.png: runs the program in a private X server,
 # waits for the finished picture, and saves the window as the server shows it.
 set -euo pipefail

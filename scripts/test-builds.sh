@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+#
 # The same picture from every build: g++ and clang++, optimised and not, and
 # g++ with AddressSanitizer and UndefinedBehaviorSanitizer. Each build runs
 # every test but the window, valgrind and install ones, with warnings as

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+#
 # The same picture on other Linux machines: cross-builds for each target
 # given (all of them by default) and runs its tests under qemu-user. Adds
 # the targets' architectures to dpkg and installs cross compilers, the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+#
 # Sets up, builds everything with warnings as errors, starts a private X
 # server for the window tests and runs the whole suite; then checks that the
 # other builds (clang++, unoptimised, sanitized) pass the same tests, and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Newton fractal developers
+// SPDX-License-Identifier: MIT
+
 // Waits until the window with the given title shows the finished picture,
 // then writes what the X server holds for it as a binary PPM file; with
 // --close it then asks the window to close, as its close button would.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Newton fractal developers
+// SPDX-License-Identifier: MIT
+
 #include "BufferHash.h"
 #include "Child.h"
 #include "Picture.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Newton fractal developers
+// SPDX-License-Identifier: MIT
+
 // Preloaded into the real program: writes one line for every SDL call the
 // program makes to the file named by NEWTON_TRACE, then passes the call on to
 // the real library. To play a user at known moments, "present:N" (after the

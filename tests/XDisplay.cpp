@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Newton fractal developers
+// SPDX-License-Identifier: MIT
+
 #include "XDisplay.h"
 
 #include <X11/Xlib.h>

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+
 # Linux on armv7l, built with Debian's arm-linux-gnueabihf cross compiler; run under qemu-arm.
 set(NEWTON_TRIPLET arm-linux-gnueabihf)
 set(CMAKE_SYSTEM_PROCESSOR armv7l)
