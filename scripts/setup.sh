@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+#
 # Installs from Debian's packages what building needs, and with a profile
 # what more that work needs: "capture" (a private X server and the window
 # capture), "bench" (the benchmarks), "test" (everything the tests use) or
 # "cross TRIPLET..." (cross compilers, the targets' SDL2 from Debian's
 # multiarch packages where it has them, GoogleTest's sources and qemu-user)
-# or "windows" (mingw-w64, GoogleTest's sources, Wine and zip).
+# or "windows" (mingw-w64, GoogleTest's sources, Wine and zip) or "release"
+# (what the Debian package is made with).
 # Nothing is fetched when everything is already there.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-packages=(cmake g++ make libsdl2-dev)
+packages=(cmake g++ make libsdl2-dev x11-utils)
 need_arch=()
 capture=(xvfb xauth libgl1-mesa-dri libx11-dev imagemagick)
 case "${1:-}" in
@@ -17,7 +21,7 @@ case "${1:-}" in
   capture) packages+=("${capture[@]}") ;;
   bench) packages+=(libbenchmark-dev) ;;
   test) packages+=("${capture[@]}" libbenchmark-dev libgtest-dev clang valgrind
-    desktop-file-utils appstream dpkg-dev file) ;;
+    desktop-file-utils appstream dpkg-dev file lintian devscripts man-db reuse icoutils) ;;
   cross)
     packages+=(qemu-user googletest dpkg-dev)
     for triplet in "${@:2}"; do
@@ -28,6 +32,7 @@ case "${1:-}" in
         dpkg --print-foreign-architectures | grep -qx "$arch" || need_arch+=("$arch")
       fi
     done ;;
+  release) packages+=(dpkg-dev file) ;;
   windows) packages+=(g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 zip) ;;
   *) echo "setup.sh: unknown profile $1" >&2; exit 2 ;;
 esac

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+#
 # What a user installs.
 #   InstallTest.sh tree BUILD APP_ID: the installed tree under a temporary
-#     prefix holds exactly the program, its menu entry, icons and metainfo,
-#     and the entry and metainfo pass their validators without a remark.
-#   InstallTest.sh deb BUILD CAPTURE: the Debian package resolves against
-#     this machine's packages (simulated: nothing is installed), and the
-#     program unpacked from it shows the exact picture on the X server in
-#     DISPLAY and exits 0 when its window is closed.
+#     prefix holds exactly the program, its menu entry, icons, metainfo,
+#     manual page, copyright and changelog; the entry, the metainfo and the
+#     manual page pass their checkers without a remark.
+#   InstallTest.sh deb BUILD CAPTURE: the Debian package passes Debian's
+#     own checks (lintian, and hardening-check on its program), resolves
+#     against this machine's packages (simulated: nothing is installed), and
+#     the program unpacked from it shows the exact picture on the X server
+#     in DISPLAY and exits 0 when its window is closed.
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 
@@ -22,9 +27,12 @@ tree)
   sort >"$tmp.want" <<LIST
 ./bin/newton-fractal
 ./share/applications/$id.desktop
+./share/doc/newton-fractal/changelog.gz
+./share/doc/newton-fractal/copyright
 ./share/icons/hicolor/128x128/apps/$id.png
 ./share/icons/hicolor/256x256/apps/$id.png
 ./share/icons/hicolor/48x48/apps/$id.png
+./share/man/man1/newton-fractal.1.gz
 ./share/metainfo/$id.metainfo.xml
 LIST
   diff -u "$tmp.want" "$tmp.got"
@@ -35,6 +43,10 @@ LIST
   remarks=$(desktop-file-validate "$tmp/share/applications/$id.desktop" 2>&1)
   [ -z "$remarks" ] || { echo "$remarks"; exit 1; }
   appstreamcli validate --no-net --strict "$tmp/share/metainfo/$id.metainfo.xml"
+  grep -q '<project_license>MIT</project_license>' "$tmp/share/metainfo/$id.metainfo.xml"
+  # man prints what it would warn of on standard error.
+  remarks=$(LC_ALL=C MANWIDTH=80 man --warnings -l "$tmp/share/man/man1/newton-fractal.1.gz" 2>&1 >/dev/null)
+  [ -z "$remarks" ] || { echo "$remarks"; exit 1; }
   ;;
 deb)
   capture=$3
@@ -42,9 +54,13 @@ deb)
   cpack -G DEB -B "$tmp" --config "$build/CPackConfig.cmake" >/dev/null
   deb=$(echo "$tmp"/newton-fractal_*.deb)
   dpkg-deb -f "$deb" Depends | grep -q libsdl2
+  lintian --fail-on error,warning "$deb"
+  dpkg-deb -x "$deb" "$tmp/root"
+  # Control-flow protection is left out: Debian 12's C start-up files do
+  # not have it, so no program linked with them can be marked with it.
+  hardening-check --nocfprotection "$tmp/root/usr/bin/newton-fractal"
   apt-get install --simulate "$deb" >"$tmp/apt.log" 2>&1 || { cat "$tmp/apt.log"; exit 1; }
   grep -q '^Inst newton-fractal ' "$tmp/apt.log"
-  dpkg-deb -x "$deb" "$tmp/root"
   show_finished "$tmp/root/usr/bin/newton-fractal" "$capture" "$tmp/window.ppm"
   ;;
 esac
