@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+#
 # Cross-builds the Windows program with mingw-w64: SDL2 from Debian's
 # sources (once, into build-deps/), then newton-fractal.exe, which carries
 # its compiler's runtime, so that SDL2.dll is the only file beside it. Leaves
-# both in build-x86_64-w64-mingw32/newton-fractal-windows/ and a zip of that
-# folder beside it.
+# both, with LICENSE and README.txt, in
+# build-x86_64-w64-mingw32/newton-fractal-VERSION-windows-x86_64/, and a zip
+# of that folder beside it, the same bytes for the same commit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
 
 bash scripts/setup.sh windows
+release_epoch
 triplet=x86_64-w64-mingw32
 build_sdl "$triplet" -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF
 cross_build "$triplet" -DCMAKE_PREFIX_PATH="$SDL_PREFIX"
 dir=build-$triplet
+name=newton-fractal-$(project_version)-windows-x86_64
 
-rm -rf "$dir/newton-fractal-windows" "$dir/newton-fractal-windows.zip"
-mkdir "$dir/newton-fractal-windows"
-cp "$dir/newton-fractal.exe" "$dir/SDL2.dll" "$dir/newton-fractal-windows/"
-(cd "$dir" && zip -qr newton-fractal-windows.zip newton-fractal-windows)
-echo "built $dir/newton-fractal-windows.zip"
+rm -rf "${dir:?}/$name" "$dir/$name.zip"
+mkdir "$dir/$name"
+cp "$dir/newton-fractal.exe" "$dir/SDL2.dll" "$dir/README.txt" LICENSE "$dir/$name/"
+(cd "$dir" && pack_zip "$name" "$name.zip")
+echo "built $dir/$name.zip"

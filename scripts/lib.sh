@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+
 # Sourced by the other scripts: what they share.
 
 # debian_arch TRIPLET: prints Debian's architecture for a Linux target whose
@@ -12,6 +15,38 @@ debian_arch() {
     s390x-linux-gnu) ;;
     *) echo "unknown target $1" >&2; return 2 ;;
   esac
+}
+
+# project_version: the one version, from project() in CMakeLists.txt.
+project_version() {
+  sed -n 's/^project(newton-fractal VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
+}
+
+# release_epoch: exports SOURCE_DATE_EPOCH, the time every file of a release
+# carries: the commit's, or in an unpacked source archive (which has no
+# .git) its files' time, which git archive set to the commit's.
+release_epoch() {
+  if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+      SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+    else
+      SOURCE_DATE_EPOCH=$(stat -c %Y CMakeLists.txt)
+    fi
+  fi
+  export SOURCE_DATE_EPOCH
+}
+
+# pack_zip FOLDER ZIP: zips FOLDER (relative to the current directory) so
+# that the same files give the same bytes: names in a fixed order, each
+# file's time SOURCE_DATE_EPOCH, modes set here, no owners.
+pack_zip() {
+  local folder=$1 zip=$2
+  find "$folder" -type d -exec chmod 755 {} +
+  find "$folder" -type f -exec chmod 644 {} +
+  find "$folder" -type f -name '*.exe' -exec chmod 755 {} +
+  find "$folder" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+  rm -f "$zip"
+  find "$folder" | LC_ALL=C sort | TZ=UTC0 zip -q -X -@ "$zip"
 }
 
 # build DIR TESTS TARGET...: an optimised build of the targets in DIR, with
@@ -40,6 +75,18 @@ EXIT_COMMANDS=()
 on_exit() {
   EXIT_COMMANDS=("$1" "${EXIT_COMMANDS[@]}")
   trap 'for c in "${EXIT_COMMANDS[@]}"; do eval "$c"; done' EXIT
+}
+
+# display_answers: whether a desktop answers here: a Wayland compositor at
+# the socket that WAYLAND_DISPLAY names, or an X server at DISPLAY. A stale
+# DISPLAY (an ended ssh forwarding, a closed session) does not.
+display_answers() {
+  if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    local socket=$WAYLAND_DISPLAY
+    [[ $socket == /* ]] || socket=${XDG_RUNTIME_DIR:-/nonexistent}/$socket
+    [ ! -S "$socket" ] || return 0
+  fi
+  [ -n "${DISPLAY:-}" ] && timeout 10 xdpyinfo >/dev/null 2>&1
 }
 
 # start_xvfb: starts an X server on a free display number, exports DISPLAY,
@@ -134,7 +181,10 @@ build_sdl() {
   local triplet=$1
   shift
   SDL_PREFIX=$PWD/build-deps/$triplet/sdl2
-  [ ! -e "$SDL_PREFIX/.done" ] || return 0
+  # Built again when the toolchain file or the options change.
+  local key
+  key="$(sha256sum <"cmake/toolchains/$triplet.cmake") $*"
+  [ "$(cat "$SDL_PREFIX/.done" 2>/dev/null)" != "$key" ] || return 0
   sdl_source
   rm -rf "$SDL_PREFIX" "$SDL_PREFIX-build"
   # The build machine's pkg-config knows only its own libraries.
@@ -145,5 +195,5 @@ build_sdl() {
     -DSDL_SENSOR=OFF -DSDL_POWER=OFF "$@" >/dev/null
   cmake --build "$SDL_PREFIX-build" -j"$(nproc)" >/dev/null
   cmake --install "$SDL_PREFIX-build" >/dev/null
-  touch "$SDL_PREFIX/.done"
+  echo "$key" >"$SDL_PREFIX/.done"
 }

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+#
 # Makes the program's icons from the real picture: the square around the
-# origin of docs/newton-fractal.png, at each size the desktop asks for.
+# origin of docs/newton-fractal.png, at each size the desktop asks for, and
+# the Windows program's icon with the sizes Explorer shows, in one file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,4 +13,6 @@ for size in 48 128 256; do
   convert docs/newton-fractal.png -gravity center -crop 720x720+0+0 +repage \
     -resize "${size}x${size}" -strip "packaging/icons/$size.png"
 done
-echo "wrote packaging/icons/{48,128,256}.png"
+convert docs/newton-fractal.png -gravity center -crop 720x720+0+0 +repage \
+  -define icon:auto-resize=256,48,32,16 -strip packaging/icons/newton-fractal.ico
+echo "wrote packaging/icons/{48,128,256}.png and packaging/icons/newton-fractal.ico"

@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+#
 # Sets up, builds an optimised program and opens its window. Without a
-# display it draws on a private X server instead and saves the picture.
+# display that answers it draws on a private X server instead and saves
+# the picture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
 
-if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  bash scripts/setup.sh
+bash scripts/setup.sh
+if display_answers; then
   build build OFF newton-fractal
   exec build/newton-fractal
 fi
 
-echo "No display here (neither DISPLAY nor WAYLAND_DISPLAY is set): drawing on a private X server and saving the picture instead." >&2
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  echo "The display here does not answer (DISPLAY=${DISPLAY:-}, WAYLAND_DISPLAY=${WAYLAND_DISPLAY:-}): drawing on a private X server and saving the picture instead." >&2
+else
+  echo "No display here (neither DISPLAY nor WAYLAND_DISPLAY is set): drawing on a private X server and saving the picture instead." >&2
+fi
 bash scripts/setup.sh capture
 build build OFF newton-fractal capture-window
 start_xvfb

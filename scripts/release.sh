@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+#
+# Makes a release of the checked-out commit in dist/: the Debian package,
+# the Windows zip, the source archive, and SHA256SUMS over them. Whoever
+# builds the same commit, wherever and whenever, gets the same bytes: every
+# time inside is the commit's, and no folder of the build machine's is.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib.sh
+
+git rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
+  { echo "release.sh: a release is made from a git clone" >&2; exit 1; }
+[ -z "$(git status --porcelain)" ] ||
+  echo "release.sh: the tree has uncommitted changes, which the source archive leaves out" >&2
+version=$(project_version)
+release_epoch
+
+bash scripts/setup.sh release
+rm -rf dist
+mkdir dist
+
+build build-release OFF newton-fractal
+rm -rf build-release/deb
+cpack -G DEB -B build-release/deb --config build-release/CPackConfig.cmake >/dev/null
+cp build-release/deb/newton-fractal_"$version"_*.deb dist/
+
+bash scripts/build-windows.sh
+cp build-x86_64-w64-mingw32/newton-fractal-"$version"-windows-x86_64.zip dist/
+
+git archive --format=tar --prefix="newton-fractal-$version/" HEAD | gzip -9n >"dist/newton-fractal-$version.tar.gz"
+
+(cd dist && sha256sum -- * >SHA256SUMS)
+echo "released in dist/:"
+cat dist/SHA256SUMS

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+#
+# Anyone can rebuild a release bit for bit: makes the release of HEAD
+# (scripts/release.sh) in two clones, in folders of different names and
+# depths, one after the other, and compares every file. The clones share
+# this tree's SDL2 for Windows, built once (build-deps/), so that the
+# second run does not build it again. Checks what the Windows zip holds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib.sh
+
+start=$SECONDS
+if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  echo "test-release.sh: not a git clone (an unpacked source archive?): no release to compare"
+  exit 0
+fi
+[ -z "$(git status --porcelain)" ] ||
+  echo "test-release.sh: uncommitted changes are not part of the clones" >&2
+version=$(project_version)
+tmp=$(mktemp -d)
+on_exit 'rm -rf "$tmp"'
+
+windows_sdl=build-deps/x86_64-w64-mingw32/sdl2
+clones=("$tmp/one" "$tmp/a/second/clone")
+for clone in "${clones[@]}"; do
+  echo "=== release in $clone"
+  git clone -q . "$clone"
+  if [ -d "$windows_sdl" ]; then
+    mkdir -p "$clone/$(dirname "$windows_sdl")"
+    cp -a "$windows_sdl" "$clone/$windows_sdl"
+  fi
+  (cd "$clone" && bash scripts/release.sh >/dev/null)
+done
+
+one=${clones[0]}/dist two=${clones[1]}/dist
+diff <(cd "$one" && ls) <(cd "$two" && ls)
+for f in "$one"/*; do
+  cmp "$f" "$two/$(basename "$f")"
+done
+(cd "$one" && sha256sum --check --quiet SHA256SUMS)
+
+zip=newton-fractal-$version-windows-x86_64
+diff -u <(printf '%s\n' LICENSE README.txt SDL2.dll newton-fractal.exe | sed "s|^|$zip/|") \
+  <(unzip -Z1 "$one/$zip.zip" | grep -v "/$" | LC_ALL=C sort)
+ls "$one"
+echo "=== release: the same bytes from both clones, $((SECONDS - start)) s"
