@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 #
 # Makes a release of the checked-out commit in dist/: the Debian package,
-# the Windows zip, the source archive, and SHA256SUMS over them. Whoever
+# the Windows zip, the web page's zip, the source archive, and SHA256SUMS
+# over them. Whoever
 # builds the same commit, wherever and whenever, gets the same bytes: every
 # time inside is the commit's, and no folder of the build machine's is.
 set -euo pipefail
@@ -28,6 +29,9 @@ cp build-release/deb/newton-fractal_"$version"_*.deb dist/
 
 bash scripts/build-windows.sh
 cp build-x86_64-w64-mingw32/newton-fractal-"$version"-windows-x86_64.zip dist/
+
+bash scripts/build-web.sh
+cp build-wasm32-emscripten/newton-fractal-"$version"-web.zip dist/
 
 git archive --format=tar --prefix="newton-fractal-$version/" HEAD | gzip -9n >"dist/newton-fractal-$version.tar.gz"
 

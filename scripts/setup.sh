@@ -7,8 +7,9 @@
 # capture), "bench" (the benchmarks), "test" (everything the tests use) or
 # "cross TRIPLET..." (cross compilers, the targets' SDL2 from Debian's
 # multiarch packages where it has them, GoogleTest's sources and qemu-user)
-# or "windows" (mingw-w64, GoogleTest's sources, Wine and zip) or "release"
-# (what the Debian package is made with).
+# or "windows" (mingw-w64, GoogleTest's sources, Wine and zip) or "web"
+# (Emscripten, GoogleTest's sources and zip) or "browser" (Chromium) or
+# "release" (what the Debian package is made with).
 # Nothing is fetched when everything is already there.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -32,6 +33,8 @@ case "${1:-}" in
         dpkg --print-foreign-architectures | grep -qx "$arch" || need_arch+=("$arch")
       fi
     done ;;
+  web) packages+=(emscripten googletest zip) ;;
+  browser) packages+=(chromium) ;;
   release) packages+=(dpkg-dev file) ;;
   windows) packages+=(g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 zip) ;;
   *) echo "setup.sh: unknown profile $1" >&2; exit 2 ;;

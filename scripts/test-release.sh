@@ -5,8 +5,9 @@
 # Anyone can rebuild a release bit for bit: makes the release of HEAD
 # (scripts/release.sh) in two clones, in folders of different names and
 # depths, one after the other, and compares every file. The clones share
-# this tree's SDL2 for Windows, built once (build-deps/), so that the
-# second run does not build it again. Checks what the Windows zip holds.
+# this tree's SDL2 for Windows and for the browser, built once
+# (build-deps/), so that neither clone builds them again. Checks what the
+# zips hold.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -22,15 +23,16 @@ version=$(project_version)
 tmp=$(mktemp -d)
 on_exit 'rm -rf "$tmp"'
 
-windows_sdl=build-deps/x86_64-w64-mingw32/sdl2
 clones=("$tmp/one" "$tmp/a/second/clone")
 for clone in "${clones[@]}"; do
   echo "=== release in $clone"
   git clone -q . "$clone"
-  if [ -d "$windows_sdl" ]; then
-    mkdir -p "$clone/$(dirname "$windows_sdl")"
-    cp -a "$windows_sdl" "$clone/$windows_sdl"
-  fi
+  for sdl in build-deps/{x86_64-w64-mingw32,wasm32-emscripten}/sdl2; do
+    if [ -d "$sdl" ]; then
+      mkdir -p "$clone/$(dirname "$sdl")"
+      cp -a "$sdl" "$clone/$sdl"
+    fi
+  done
   (cd "$clone" && bash scripts/release.sh >/dev/null)
 done
 
@@ -41,8 +43,14 @@ for f in "$one"/*; do
 done
 (cd "$one" && sha256sum --check --quiet SHA256SUMS)
 
-zip=newton-fractal-$version-windows-x86_64
-diff -u <(printf '%s\n' LICENSE README.txt SDL2.dll newton-fractal.exe | sed "s|^|$zip/|") \
-  <(unzip -Z1 "$one/$zip.zip" | grep -v "/$" | LC_ALL=C sort)
+# zip_holds ZIP FILE...: the zip holds its folder with exactly these files.
+zip_holds() {
+  local zip=$1
+  shift
+  diff -u <(printf '%s\n' "$@" | sed "s|^|$zip/|" | LC_ALL=C sort) \
+    <(unzip -Z1 "$one/$zip.zip" | grep -v "/$" | LC_ALL=C sort)
+}
+zip_holds "newton-fractal-$version-windows-x86_64" LICENSE README.txt SDL2.dll newton-fractal.exe
+zip_holds "newton-fractal-$version-web" index.html newton-fractal.js newton-fractal.wasm
 ls "$one"
 echo "=== release: the same bytes from both clones, $((SECONDS - start)) s"

@@ -6,8 +6,8 @@
 # server for the window tests and runs the whole suite; then checks that the
 # other builds (clang++, unoptimised, sanitized) pass the same tests, and
 # that the other platforms' builds do under emulation: Linux under qemu-user,
-# Windows under Wine; and that two releases of the same commit are the same
-# bytes. With --native, only this machine's builds.
+# Windows under Wine, the browser's under node and in headless Chromium;
+# and that two releases of the same commit are the same bytes. With --native, only this machine's builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -26,4 +26,5 @@ bash scripts/test-builds.sh
 $native_only && exit 0
 bash scripts/test-cross.sh
 bash scripts/test-windows.sh
+bash scripts/test-web.sh
 bash scripts/test-release.sh

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+#
+# Builds the program for the browser with Debian's Emscripten: SDL2 from
+# Debian's sources (once, into build-deps/), then the page in
+# build-wasm32-emscripten/web/ (index.html, newton-fractal.js,
+# newton-fractal.wasm), and a zip of that folder beside it, the same bytes
+# for the same commit.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib.sh
+
+bash scripts/setup.sh web
+# Debian's emcc runs its JavaScript tools with node, which must find
+# Debian's node modules (acorn) even where the machine's node is not
+# Debian's.
+export NODE_PATH=/usr/share/nodejs
+release_epoch
+triplet=wasm32-emscripten
+# Only what the program uses: video, events, the renderers and timers.
+build_sdl "$triplet" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_FILESYSTEM=OFF -DSDL_LOCALE=OFF \
+  -DSDL_MISC=OFF -DSDL_THREADS=OFF -DSDL_ATOMIC=OFF -DSDL_LOADSO=OFF -DSDL_CPUINFO=OFF
+cross_build "$triplet" -DSDL2_DIR="$SDL_PREFIX/lib/cmake/SDL2"
+dir=build-$triplet
+name=newton-fractal-$(project_version)-web
+
+rm -rf "${dir:?}/$name" "$dir/$name.zip"
+mkdir "$dir/$name"
+cp "$dir/web/index.html" "$dir/web/newton-fractal.js" "$dir/web/newton-fractal.wasm" "$dir/$name/"
+(cd "$dir" && pack_zip "$name" "$name.zip")
+echo "built $dir/web/ and $dir/$name.zip"
