@@ -7,9 +7,14 @@
 # build-wasm32-emscripten/web/ (index.html, newton-fractal.js,
 # newton-fractal.wasm), and a zip of that folder beside it, the same bytes
 # for the same commit.
+#
+# With --no-tests, only the program: what a release needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
+
+tests=ON
+[ "${1:-}" != --no-tests ] || tests=OFF
 
 bash scripts/setup.sh web
 # Debian's emcc runs its JavaScript tools with node, which must find
@@ -21,7 +26,7 @@ triplet=wasm32-emscripten
 # Only what the program uses: video, events, the renderers and timers.
 build_sdl "$triplet" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_FILESYSTEM=OFF -DSDL_LOCALE=OFF \
   -DSDL_MISC=OFF -DSDL_THREADS=OFF -DSDL_ATOMIC=OFF -DSDL_LOADSO=OFF -DSDL_CPUINFO=OFF
-cross_build "$triplet" -DSDL2_DIR="$SDL_PREFIX/lib/cmake/SDL2"
+cross_build "$triplet" -DSDL2_DIR="$SDL_PREFIX/lib/cmake/SDL2" -DNEWTON_TESTS="$tests"
 dir=build-$triplet
 name=newton-fractal-$(project_version)-web
 

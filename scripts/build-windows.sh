@@ -8,15 +8,20 @@
 # both, with LICENSE and README.txt, in
 # build-x86_64-w64-mingw32/newton-fractal-VERSION-windows-x86_64/, and a zip
 # of that folder beside it, the same bytes for the same commit.
+#
+# With --no-tests, only the program: what a release needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
+
+tests=ON
+[ "${1:-}" != --no-tests ] || tests=OFF
 
 bash scripts/setup.sh windows
 release_epoch
 triplet=x86_64-w64-mingw32
 build_sdl "$triplet" -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF
-cross_build "$triplet" -DCMAKE_PREFIX_PATH="$SDL_PREFIX"
+cross_build "$triplet" -DCMAKE_PREFIX_PATH="$SDL_PREFIX" -DNEWTON_TESTS="$tests"
 dir=build-$triplet
 name=newton-fractal-$(project_version)-windows-x86_64
 

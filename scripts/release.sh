@@ -27,10 +27,10 @@ rm -rf build-release/deb
 cpack -G DEB -B build-release/deb --config build-release/CPackConfig.cmake >/dev/null
 cp build-release/deb/newton-fractal_"$version"_*.deb dist/
 
-bash scripts/build-windows.sh
+bash scripts/build-windows.sh --no-tests
 cp build-x86_64-w64-mingw32/newton-fractal-"$version"-windows-x86_64.zip dist/
 
-bash scripts/build-web.sh
+bash scripts/build-web.sh --no-tests
 cp build-wasm32-emscripten/newton-fractal-"$version"-web.zip dist/
 
 git archive --format=tar --prefix="newton-fractal-$version/" HEAD | gzip -9n >"dist/newton-fractal-$version.tar.gz"
