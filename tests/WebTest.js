@@ -232,6 +232,11 @@ class Page {
     return result.value;
   }
 
+  // The error the page shows where the picture would be; '' while none.
+  errorText() {
+    return this.evaluate('document.getElementById("error").hidden ? "" : document.getElementById("error").textContent');
+  }
+
   // What the screen shows in the canvas's box, as RGB bytes.
   async canvasPixels() {
     const box = await this.evaluate(
@@ -303,7 +308,7 @@ async function drawsThePicture(origin, query, wantWebGl) {
       }
       if (partial.length < 200)
         partial.push(rgb);
-      const error = await page.evaluate('document.getElementById("error").hidden ? "" : document.getElementById("error").textContent');
+      const error = await page.errorText();
       if (error)
         throw new Error(`the page shows "${error}"`);
     }
@@ -340,7 +345,7 @@ async function drawsThePicture(origin, query, wantWebGl) {
 async function errorShown(page) {
   const start = Date.now();
   while (Date.now() - start < 60000) {
-    const text = await page.evaluate('document.getElementById("error").hidden ? "" : document.getElementById("error").textContent');
+    const text = await page.errorText();
     if (text)
       return text;
     await sleep(100);
