@@ -26,7 +26,7 @@ triplet=wasm32-emscripten
 # Only what the program uses: video, events, the renderers and timers.
 build_sdl "$triplet" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_FILESYSTEM=OFF -DSDL_LOCALE=OFF \
   -DSDL_MISC=OFF -DSDL_THREADS=OFF -DSDL_ATOMIC=OFF -DSDL_LOADSO=OFF -DSDL_CPUINFO=OFF
-cross_build "$triplet" -DSDL2_DIR="$SDL_PREFIX/lib/cmake/SDL2" -DNEWTON_TESTS="$tests"
+cross_build "$triplet" -DNEWTON_TESTS="$tests"
 dir=build-$triplet
 name=newton-fractal-$(project_version)-web
 
