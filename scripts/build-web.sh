@@ -28,10 +28,5 @@ build_sdl "$triplet" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_FILESYSTEM=OFF -DSDL
   -DSDL_MISC=OFF -DSDL_THREADS=OFF -DSDL_ATOMIC=OFF -DSDL_LOADSO=OFF -DSDL_CPUINFO=OFF
 cross_build "$triplet" -DNEWTON_TESTS="$tests"
 dir=build-$triplet
-name=newton-fractal-$(project_version)-web
-
-rm -rf "${dir:?}/$name" "$dir/$name.zip"
-mkdir "$dir/$name"
-cp "$dir/web/index.html" "$dir/web/newton-fractal.js" "$dir/web/newton-fractal.wasm" "$dir/$name/"
-(cd "$dir" && pack_zip "$name" "$name.zip")
-echo "built $dir/web/ and $dir/$name.zip"
+zip_folder "$dir" "newton-fractal-$(project_version)-web" \
+  "$dir/web/index.html" "$dir/web/newton-fractal.js" "$dir/web/newton-fractal.wasm"

@@ -23,10 +23,5 @@ triplet=x86_64-w64-mingw32
 build_sdl "$triplet" -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF
 cross_build "$triplet" -DCMAKE_PREFIX_PATH="$SDL_PREFIX" -DNEWTON_TESTS="$tests"
 dir=build-$triplet
-name=newton-fractal-$(project_version)-windows-x86_64
-
-rm -rf "${dir:?}/$name" "$dir/$name.zip"
-mkdir "$dir/$name"
-cp "$dir/newton-fractal.exe" "$dir/SDL2.dll" "$dir/README.txt" LICENSE "$dir/$name/"
-(cd "$dir" && pack_zip "$name" "$name.zip")
-echo "built $dir/$name.zip"
+zip_folder "$dir" "newton-fractal-$(project_version)-windows-x86_64" \
+  "$dir/newton-fractal.exe" "$dir/SDL2.dll" "$dir/README.txt" LICENSE

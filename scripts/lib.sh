@@ -49,6 +49,18 @@ pack_zip() {
   find "$folder" | LC_ALL=C sort | TZ=UTC0 zip -q -X -@ "$zip"
 }
 
+# zip_folder DIR NAME FILE...: puts the files in DIR/NAME/, afresh, and
+# zips that folder as DIR/NAME.zip with pack_zip.
+zip_folder() {
+  local dir=$1 name=$2
+  shift 2
+  rm -rf "${dir:?}/$name" "$dir/$name.zip"
+  mkdir "$dir/$name"
+  cp "$@" "$dir/$name/"
+  (cd "$dir" && pack_zip "$name" "$name.zip")
+  echo "built $dir/$name.zip"
+}
+
 # build DIR TESTS TARGET...: an optimised build of the targets in DIR, with
 # the tests configured in (ON) or not (OFF).
 build() {

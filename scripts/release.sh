@@ -4,9 +4,9 @@
 #
 # Makes a release of the checked-out commit in dist/: the Debian package,
 # the Windows zip, the web page's zip, the source archive, and SHA256SUMS
-# over them. Whoever
-# builds the same commit, wherever and whenever, gets the same bytes: every
-# time inside is the commit's, and no folder of the build machine's is.
+# over them. Whoever builds the same commit, wherever and whenever, gets the
+# same bytes: every time inside is the commit's, and no folder of the build
+# machine's is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh

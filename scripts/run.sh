@@ -15,10 +15,8 @@ if display_answers; then
   exec build/newton-fractal
 fi
 
-named=${DISPLAY:+DISPLAY=$DISPLAY}
-named=${named}${DISPLAY:+${WAYLAND_DISPLAY:+, }}${WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WAYLAND_DISPLAY}
-if [ -n "$named" ]; then
-  echo "The display named here ($named) does not answer: drawing on a private X server and saving the picture instead." >&2
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display answers here (DISPLAY=${DISPLAY:-}, WAYLAND_DISPLAY=${WAYLAND_DISPLAY:-}): drawing on a private X server and saving the picture instead." >&2
 else
   echo "No display here (neither DISPLAY nor WAYLAND_DISPLAY is set): drawing on a private X server and saving the picture instead." >&2
 fi

@@ -7,7 +7,8 @@
 # other builds (clang++, unoptimised, sanitized) pass the same tests, and
 # that the other platforms' builds do under emulation: Linux under qemu-user,
 # Windows under Wine, the browser's under node and in headless Chromium;
-# and that two releases of the same commit are the same bytes. With --native, only this machine's builds.
+# and that two releases of the same commit are the same bytes. With
+# --native, only this machine's builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
