@@ -22,7 +22,8 @@ case "${1:-}" in
   capture) packages+=("${capture[@]}") ;;
   bench) packages+=(libbenchmark-dev) ;;
   test) packages+=("${capture[@]}" libbenchmark-dev libgtest-dev clang valgrind
-    desktop-file-utils appstream dpkg-dev file lintian devscripts man-db reuse icoutils) ;;
+    desktop-file-utils appstream dpkg-dev file lintian devscripts man-db reuse icoutils
+    weston libdecor-0-plugin-1-cairo xdotool) ;;
   cross)
     packages+=(qemu-user googletest dpkg-dev)
     for triplet in "${@:2}"; do

@@ -14,14 +14,30 @@ int IgnoreErrors(Display*, XErrorEvent*)
     return 0;
 }
 
+// The window's title: its WM_NAME, or else its _NET_WM_NAME, which is all
+// that some windows (weston's, for one) carry.
+std::string Title(Display* display, Window window)
+{
+    XTextProperty property = {};
+    std::string title;
+    if (!XGetWMName(display, window, &property) &&
+        !XGetTextProperty(display, window, &property, XInternAtom(display, "_NET_WM_NAME", False)))
+        return title;
+    char** list = nullptr;
+    int count = 0;
+    if (Xutf8TextPropertyToTextList(display, &property, &list, &count) == Success && count > 0)
+        title = list[0];
+    if (list)
+        XFreeStringList(list);
+    XFree(property.value);
+    return title;
+}
+
 Window FindBelow(Display* display, Window parent, const std::string& title)
 {
-    char* name = nullptr;
-    if (XFetchName(display, parent, &name) && name != nullptr) {
-        bool match = title == name;
-        XFree(name);
+    if (Title(display, parent) == title) {
         XWindowAttributes attributes;
-        if (match && XGetWindowAttributes(display, parent, &attributes) &&
+        if (XGetWindowAttributes(display, parent, &attributes) &&
             attributes.map_state == IsViewable)
             return parent;
     }

@@ -1,0 +1,131 @@
+// SPDX-FileCopyrightText: 2026 The Newton fractal developers
+// SPDX-License-Identifier: MIT
+
+// The real program on a real Wayland desktop: Debian's weston, shown as a
+// window on the test's X server (its headless back end offers no input
+// seat, without which SDL cannot start), with libdecor's title bar on the
+// program's window, and a pointer that clicks its close button.
+#include "Child.h"
+#include "Picture.h"
+#include "XDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const int timeoutMs = 120000;
+// weston's output: room for the window and its title bar below the panel.
+const int outputWidth = 1600, outputHeight = 1000;
+// Where libdecor's close button lies, from the top right corner of the
+// window's content: the rightmost of its 24-pixel-high title bar buttons.
+const int closeFromRight = 16, closeAbove = 12;
+
+long long MsSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// Whether the picture lies anywhere in the capture of a screen width
+// pixels wide, and where its top left corner is.
+bool FindPicture(const std::vector<uint32_t>& screen, int width, const std::vector<uint32_t>& picture,
+                 int& left, int& top)
+{
+    const int height = int(screen.size()) / width;
+    for (top = 0; top + pictureHeight <= height; top++) {
+        for (left = 0; left + pictureWidth <= width; left++) {
+            bool same = true;
+            for (int y = 0; y < pictureHeight && same; y++)
+                same = std::equal(picture.begin() + y * pictureWidth, picture.begin() + (y + 1) * pictureWidth,
+                                  screen.begin() + (top + y) * width + left);
+            if (same)
+                return true;
+        }
+    }
+    return false;
+}
+
+class WaylandTest : public ::testing::Test {
+protected:
+    XDisplay x;
+    Child weston, program;
+    std::string runtimeDir;
+    Window output = 0;
+
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X server for weston's window; the test command starts one";
+        ASSERT_NE(x.display, nullptr) << "cannot reach the X server " << std::getenv("DISPLAY");
+        char dir[] = "/tmp/newton-wayland-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        runtimeDir = dir;
+        weston = Child::Start({WESTON, "--backend=x11-backend.so", "--use-pixman", "--no-config", "--idle-time=0",
+                               "--width=" + std::to_string(outputWidth), "--height=" + std::to_string(outputHeight),
+                               "--socket=wayland-test", "--log=" + runtimeDir + "/weston.log"},
+                              {{"XDG_RUNTIME_DIR", runtimeDir}, {"WAYLAND_DISPLAY", ""}});
+        auto start = Clock::now();
+        while (!std::filesystem::exists(runtimeDir + "/wayland-test") ||
+               (output = x.Find("Weston Compositor - screen0")) == 0) {
+            ChildResult r;
+            ASSERT_FALSE(weston.WaitFor(0, r)) << "weston ended at its start";
+            ASSERT_LT(MsSince(start), timeoutMs) << "weston did not start";
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        // The pointer rests on weston's panel, where no window goes.
+        Pointer({"mousemove", "--window", std::to_string(output), std::to_string(outputWidth - 5), "5"});
+    }
+
+    void TearDown() override
+    {
+        program.Kill();
+        weston.Kill();
+        if (!runtimeDir.empty())
+            std::filesystem::remove_all(runtimeDir);
+    }
+
+    // What a user does with the mouse, by xdotool on the X server.
+    static void Pointer(const std::vector<std::string>& command)
+    {
+        std::vector<std::string> argv = {XDOTOOL};
+        argv.insert(argv.end(), command.begin(), command.end());
+        Child tool = Child::Start(argv, {});
+        ChildResult r;
+        ASSERT_TRUE(tool.WaitFor(timeoutMs, r));
+        ASSERT_TRUE(ExitedWith(r, 0)) << "xdotool failed: " << r.out;
+    }
+};
+
+TEST_F(WaylandTest, ShowsTheExactPictureAndClosesWithStatusZero)
+{
+    program = Child::Start({NEWTON_FRACTAL}, {{"SDL_VIDEODRIVER", "wayland"},
+                                              {"SDL_RENDER_DRIVER", ""},
+                                              {"WAYLAND_DISPLAY", "wayland-test"},
+                                              {"XDG_RUNTIME_DIR", runtimeDir},
+                                              {"DISPLAY", ""}});
+    const std::vector<uint32_t> want = PictureRgb();
+    int left = 0, top = 0;
+    auto start = Clock::now();
+    while (!FindPicture(x.Capture(output), outputWidth, want, left, top)) {
+        ChildResult r;
+        ASSERT_FALSE(program.WaitFor(0, r)) << "the program ended: status " << r.status << ", " << r.out;
+        ASSERT_LT(MsSince(start), timeoutMs) << "weston never showed the exact finished picture";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+
+    Pointer({"mousemove", "--window", std::to_string(output), std::to_string(left + pictureWidth - closeFromRight),
+             std::to_string(top - closeAbove), "click", "1"});
+    ChildResult r;
+    ASSERT_TRUE(program.WaitFor(timeoutMs, r)) << "the program did not end after its close button";
+    EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
+    EXPECT_EQ(r.out, "");
+}
+
+} // namespace
