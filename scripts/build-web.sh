@@ -5,8 +5,8 @@
 # Builds the program for the browser with Debian's Emscripten: SDL2 from
 # Debian's sources (once, into build-deps/), then the page in
 # build-wasm32-emscripten/web/ (index.html, newton-fractal.js,
-# newton-fractal.wasm), and a zip of that folder beside it, the same bytes
-# for the same commit.
+# newton-fractal.wasm, THIRD-PARTY-NOTICES.txt), and a zip of that folder
+# beside it, the same bytes for the same commit.
 #
 # With --no-tests, only the program: what a release needs.
 set -euo pipefail
@@ -28,5 +28,7 @@ build_sdl "$triplet" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_FILESYSTEM=OFF -DSDL
   -DSDL_MISC=OFF -DSDL_THREADS=OFF -DSDL_ATOMIC=OFF -DSDL_LOADSO=OFF -DSDL_CPUINFO=OFF
 cross_build "$triplet" -DNEWTON_TESTS="$tests"
 dir=build-$triplet
-zip_folder "$dir" "newton-fractal-$(project_version)-web" \
-  "$dir/web/index.html" "$dir/web/newton-fractal.js" "$dir/web/newton-fractal.wasm"
+sdl_source
+bash scripts/notices.sh web "$SDL_SOURCE" "$dir/web/THIRD-PARTY-NOTICES.txt"
+zip_folder "$dir" "newton-fractal-$(project_version)-web" "$dir/web/index.html" \
+  "$dir/web/newton-fractal.js" "$dir/web/newton-fractal.wasm" "$dir/web/THIRD-PARTY-NOTICES.txt"

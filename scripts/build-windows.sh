@@ -5,9 +5,10 @@
 # Cross-builds the Windows program with mingw-w64: SDL2 from Debian's
 # sources (once, into build-deps/), then newton-fractal.exe, which carries
 # its compiler's runtime, so that SDL2.dll is the only file beside it. Leaves
-# both, with LICENSE and README.txt, in
-# build-x86_64-w64-mingw32/newton-fractal-VERSION-windows-x86_64/, and a zip
-# of that folder beside it, the same bytes for the same commit.
+# both, with LICENSE, README.txt and THIRD-PARTY-NOTICES.txt, in
+# build-x86_64-w64-mingw32/newton-fractal-VERSION-windows-x86_64/, a zip of
+# that folder beside it, and a setup program that installs them (-setup.exe),
+# the same bytes for the same commit.
 #
 # With --no-tests, only the program: what a release needs.
 set -euo pipefail
@@ -23,5 +24,12 @@ triplet=x86_64-w64-mingw32
 build_sdl "$triplet" -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF
 cross_build "$triplet" -DCMAKE_PREFIX_PATH="$SDL_PREFIX" -DNEWTON_TESTS="$tests"
 dir=build-$triplet
-zip_folder "$dir" "newton-fractal-$(project_version)-windows-x86_64" \
-  "$dir/newton-fractal.exe" "$dir/SDL2.dll" "$dir/README.txt" LICENSE
+sdl_source
+bash scripts/notices.sh windows "$SDL_SOURCE" "$dir/THIRD-PARTY-NOTICES.txt"
+name=newton-fractal-$(project_version)-windows-x86_64
+zip_folder "$dir" "$name" "$dir/newton-fractal.exe" "$dir/SDL2.dll" "$dir/README.txt" \
+  "$dir/THIRD-PARTY-NOTICES.txt" LICENSE
+# The setup program installs exactly the zip's files.
+makensis -V2 -DVERSION="$(project_version)" -DFILES="$PWD/$dir/$name" -DICON="$PWD/packaging/icons/newton-fractal.ico" \
+  -DOUTFILE="$PWD/$dir/$name-setup.exe" packaging/windows/newton-fractal.nsi
+echo "built $dir/$name-setup.exe"

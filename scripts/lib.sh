@@ -195,12 +195,15 @@ build_sdl() {
   SDL_PREFIX=$PWD/build-deps/$triplet/sdl2
   # Built again when the toolchain file or the options change.
   local key
-  key="$(sha256sum <"cmake/toolchains/$triplet.cmake") $*"
+  key="$(sha256sum <"cmake/toolchains/$triplet.cmake") $* prefix-map"
   [ "$(cat "$SDL_PREFIX/.done" 2>/dev/null)" != "$key" ] || return 0
   sdl_source
   rm -rf "$SDL_PREFIX" "$SDL_PREFIX-build"
-  # The build machine's pkg-config knows only its own libraries.
+  # The build machine's pkg-config knows only its own libraries. No folder
+  # of this machine's goes into the library (SDL names its source files in
+  # its messages), so that a release is the same bytes wherever it is made.
   PKG_CONFIG_LIBDIR=/nonexistent cmake -S "$SDL_SOURCE" -B "$SDL_PREFIX-build" \
+    -DCMAKE_C_FLAGS="-ffile-prefix-map=$SDL_SOURCE/=libsdl2/ -ffile-prefix-map=$SDL_PREFIX-build/=" \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/$triplet.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$SDL_PREFIX" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
     -DSDL_AUDIO=OFF -DSDL_LIBSAMPLERATE=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \

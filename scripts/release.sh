@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 #
 # Makes a release of the checked-out commit in dist/: the Debian package,
-# the Windows zip, the web page's zip, the source archive, and SHA256SUMS
+# the Windows setup program and zip, the web page's zip, the source archive, and SHA256SUMS
 # over them. Whoever builds the same commit, wherever and whenever, gets the
 # same bytes: every time inside is the commit's, and no folder of the build
 # machine's is.
@@ -28,7 +28,7 @@ cpack -G DEB -B build-release/deb --config build-release/CPackConfig.cmake >/dev
 cp build-release/deb/newton-fractal_"$version"_*.deb dist/
 
 bash scripts/build-windows.sh --no-tests
-cp build-x86_64-w64-mingw32/newton-fractal-"$version"-windows-x86_64.zip dist/
+cp build-x86_64-w64-mingw32/newton-fractal-"$version"-windows-x86_64{.zip,-setup.exe} dist/
 
 bash scripts/build-web.sh --no-tests
 cp build-wasm32-emscripten/newton-fractal-"$version"-web.zip dist/

@@ -7,9 +7,9 @@
 # capture), "bench" (the benchmarks), "test" (everything the tests use) or
 # "cross TRIPLET..." (cross compilers, the targets' SDL2 from Debian's
 # multiarch packages where it has them, GoogleTest's sources and qemu-user)
-# or "windows" (mingw-w64, GoogleTest's sources, Wine and zip) or "web"
+# or "windows" (mingw-w64, GoogleTest's sources, Wine, zip and NSIS) or "web"
 # (Emscripten, GoogleTest's sources and zip) or "browser" (Chromium) or
-# "release" (what the Debian package is made with).
+# "release" (what the Debian package is made with, and unzip).
 # Nothing is fetched when everything is already there.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -36,8 +36,8 @@ case "${1:-}" in
     done ;;
   web) packages+=(emscripten googletest zip) ;;
   browser) packages+=(chromium) ;;
-  release) packages+=(dpkg-dev file) ;;
-  windows) packages+=(g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 zip) ;;
+  release) packages+=(dpkg-dev file unzip) ;;
+  windows) packages+=(g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 zip nsis) ;;
   *) echo "setup.sh: unknown profile $1" >&2; exit 2 ;;
 esac
 

@@ -6,8 +6,10 @@
 # (scripts/release.sh) in two clones, in folders of different names and
 # depths, one after the other, and compares every file. The clones share
 # this tree's SDL2 for Windows and for the browser, built once
-# (build-deps/), so that neither clone builds them again. Checks what the
-# zips hold.
+# (build-deps/), so that neither clone builds them again; that every
+# artifact is free of any folder of this machine's, this tree's, the
+# clones' and build-deps/ alike, proves that sharing them hides nothing.
+# Checks what the zips hold.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -50,7 +52,23 @@ zip_holds() {
   diff -u <(printf '%s\n' "$@" | sed "s|^|$zip/|" | LC_ALL=C sort) \
     <(unzip -Z1 "$one/$zip.zip" | grep -v "/$" | LC_ALL=C sort)
 }
-zip_holds "newton-fractal-$version-windows-x86_64" LICENSE README.txt SDL2.dll newton-fractal.exe
-zip_holds "newton-fractal-$version-web" index.html newton-fractal.js newton-fractal.wasm
+zip_holds "newton-fractal-$version-windows-x86_64" LICENSE README.txt SDL2.dll THIRD-PARTY-NOTICES.txt \
+  newton-fractal.exe
+zip_holds "newton-fractal-$version-web" THIRD-PARTY-NOTICES.txt index.html newton-fractal.js newton-fractal.wasm
+
+# Every artifact, unpacked, names none of the folders it was built in. The
+# setup program installs the Windows zip's files. The source archive is
+# left out: it is the commit's files, which name build-deps/ themselves.
+unpacked=$tmp/unpacked
+mkdir "$unpacked"
+dpkg-deb -x "$one/newton-fractal_${version}_amd64.deb" "$unpacked/deb"
+for zip in "$one"/*.zip; do
+  unzip -q "$zip" -d "$unpacked/$(basename "$zip" .zip)"
+done
+cp "$one"/*-setup.exe "$unpacked/"
+if grep -r -a -l -F -e "$PWD" -e "${clones[0]}" -e "${clones[1]}" -e build-deps "$unpacked"; then
+  echo "test-release.sh: these artifacts name a folder of the machine that built them" >&2
+  exit 1
+fi
 ls "$one"
 echo "=== release: the same bytes from both clones, $((SECONDS - start)) s"

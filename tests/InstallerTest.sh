@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+#
+# The Windows setup program's whole life under Wine, in a fresh prefix, for
+# every user (/AllUsers) and for one (/CurrentUser): a silent install puts
+# exactly the program's files, a Start-menu shortcut and one uninstall
+# entry with its values in place; the installed program shows the exact
+# picture on the X server and ends with status 0 after a close request; an
+# upgrade keeps the one entry; a silent uninstall leaves no file, shortcut
+# or entry of its own, and nothing of the user's is removed.
+#
+#   NEWTON_WINDOWS_SETUP=SETUP.exe tests/InstallerTest.sh WINDOW_TESTS VERSION
+#
+# Skips (77) without an X server or a setup program named.
+set -euo pipefail
+window_tests=$1 version=$2 setup=${NEWTON_WINDOWS_SETUP:-}
+[ -n "${DISPLAY:-}" ] || { echo "needs an X server; the test command starts one"; exit 77; }
+[ -n "$setup" ] || { echo "no setup program named; scripts/test-windows.sh names one"; exit 77; }
+
+wine=/usr/lib/wine/wine64 wineserver=/usr/lib/wine/wineserver
+WINEPREFIX=$(mktemp -d)
+# No menu files in $HOME from the shortcut; no Mono or Gecko, whose
+# installers would ask.
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
+trap '$wineserver -k 2>/dev/null; rm -rf "$WINEPREFIX"' EXIT
+
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+# run PROGRAM ARG...: a Windows program, and then every process it leaves
+# behind to its end: the uninstaller copies itself to TEMP and returns at
+# once. This prefix's server is not a persistent one, so the wait ends.
+run() {
+  "$wine" "$@" </dev/null >/dev/null 2>&1 || true
+  "$wineserver" -w
+}
+
+# windows_path VARIABLE: a folder that Windows names by the variable.
+windows_path() {
+  "$wine" cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'
+}
+
+# reg_value KEY NAME: the value's data as reg shows it (a DWORD as 0x…);
+# nothing when the key or value is missing.
+reg_value() {
+  "$wine" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+    awk -v name="$2" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
+}
+
+# expect WHAT GOT WANT
+expect() {
+  [ "$2" = "$3" ] || fail "$1 is \"$2\", not \"$3\""
+}
+
+run wineboot --init
+key='Software\Microsoft\Windows\CurrentVersion\Uninstall\NewtonFractal'
+files=$(printf '%s\n' LICENSE README.txt SDL2.dll THIRD-PARTY-NOTICES.txt newton-fractal.exe uninstall.exe)
+
+for mode in AllUsers CurrentUser; do
+  echo "=== /$mode"
+  if [ "$mode" = AllUsers ]; then
+    hive=HKLM other=HKCU
+    folder='C:\Program Files\Newton Fractal'
+    menu="$(windows_path ProgramData)\\Microsoft\\Windows\\Start Menu\\Programs"
+  else
+    hive=HKCU other=HKLM
+    folder="$(windows_path LOCALAPPDATA)\\Programs\\Newton Fractal"
+    menu="$(windows_path APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs"
+  fi
+  dir=$("$wine" winepath -u "$folder" 2>/dev/null)
+  shortcut=$("$wine" winepath -u "$menu\\Newton Fractal.lnk" 2>/dev/null)
+
+  run "$setup" /S "/$mode"
+  expect "the installed files" "$(ls "$dir" 2>/dev/null)" "$files"
+  [ -f "$shortcut" ] || fail "no Start-menu shortcut $menu\\Newton Fractal.lnk"
+  expect DisplayName "$(reg_value "$hive\\$key" DisplayName)" "Newton Fractal"
+  expect DisplayVersion "$(reg_value "$hive\\$key" DisplayVersion)" "$version"
+  expect Publisher "$(reg_value "$hive\\$key" Publisher)" "The Newton fractal developers"
+  expect DisplayIcon "$(reg_value "$hive\\$key" DisplayIcon)" "$folder\\newton-fractal.exe"
+  expect InstallLocation "$(reg_value "$hive\\$key" InstallLocation)" "$folder"
+  expect UninstallString "$(reg_value "$hive\\$key" UninstallString)" "\"$folder\\uninstall.exe\" /$mode"
+  expect QuietUninstallString "$(reg_value "$hive\\$key" QuietUninstallString)" "\"$folder\\uninstall.exe\" /$mode /S"
+  expect NoModify "$(reg_value "$hive\\$key" NoModify)" 0x1
+  expect NoRepair "$(reg_value "$hive\\$key" NoRepair)" 0x1
+  size=$(reg_value "$hive\\$key" EstimatedSize)
+  [[ $size =~ ^0x[0-9a-f]+$ ]] && [ $((size)) -ge 1024 ] || fail "EstimatedSize is \"$size\" (KB)"
+  expect "the entry in $other" "$(reg_value "$other\\$key" DisplayName)" ""
+
+  NEWTON_WINDOWS_PROGRAM="$dir/newton-fractal.exe" "$window_tests" \
+    --gtest_filter=WineTest.ShowsTheFinishedPictureAndClosesOnRequest --gtest_brief=1 ||
+    fail "the installed program did not show the picture and close cleanly"
+
+  # An upgrade over it: the same one entry, the same files.
+  run "$setup" /S "/$mode"
+  entries=$("$wine" reg query "$hive\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s 2>/dev/null |
+    tr -d '\r' | grep -c 'DisplayName *REG_SZ *Newton Fractal$' || true)
+  expect "the number of uninstall entries after an upgrade" "$entries" 1
+  expect "the files after an upgrade" "$(ls "$dir" 2>/dev/null)" "$files"
+
+  # A file of the user's in the folder stays, and with it the folder.
+  [ "$mode" = AllUsers ] || echo "the user's" >"$dir/notes.txt"
+  run "$dir/uninstall.exe" "/$mode" /S
+  if [ "$mode" = AllUsers ]; then
+    [ ! -e "$dir" ] || fail "the folder is left: $(ls "$dir")"
+  else
+    expect "what is left in the folder" "$(ls "$dir" 2>/dev/null)" notes.txt
+  fi
+  [ ! -e "$shortcut" ] || fail "the shortcut is left"
+  expect "the entry after uninstalling" "$(reg_value "$hive\\$key" DisplayName)" ""
+done
+
+[ "$failures" -eq 0 ] || exit 1
+echo "the installer's whole life, for every user and for one: passed"
