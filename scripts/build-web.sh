@@ -23,9 +23,23 @@ bash scripts/setup.sh web
 export NODE_PATH=/usr/share/nodejs
 release_epoch
 triplet=wasm32-emscripten
+
+# SDL2's configure checks, each a whole Emscripten link, take over ten
+# minutes; their answers for these versions of SDL2 and Emscripten are kept
+# beside the toolchain file. For any other versions SDL2 is configured in
+# full, and the file is written anew from what that found.
+sdl_source
+checks=cmake/toolchains/$triplet.sdl2-checks.cmake
+for_versions="libsdl2 ${SDL_SOURCE##*/libsdl2-}, emscripten $(dpkg-query -W -f='${Version}' emscripten)"
+initial=()
+! grep -qxF "# For: $for_versions" "$checks" 2>/dev/null || initial=(-C "$checks")
 # Only what the program uses: video, events, the renderers and timers.
-build_sdl "$triplet" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_FILESYSTEM=OFF -DSDL_LOCALE=OFF \
-  -DSDL_MISC=OFF -DSDL_THREADS=OFF -DSDL_ATOMIC=OFF -DSDL_LOADSO=OFF -DSDL_CPUINFO=OFF
+build_sdl "$triplet" "${initial[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_FILESYSTEM=OFF \
+  -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_THREADS=OFF -DSDL_ATOMIC=OFF -DSDL_LOADSO=OFF -DSDL_CPUINFO=OFF
+if [ ${#initial[@]} -eq 0 ]; then
+  write_sdl_checks "$SDL_PREFIX-build/CMakeCache.txt" "$for_versions" >"$checks"
+  echo "build-web.sh: SDL2's checks for these versions are new; commit $checks" >&2
+fi
 cross_build "$triplet" -DNEWTON_TESTS="$tests"
 dir=build-$triplet
 sdl_source

@@ -212,3 +212,21 @@ build_sdl() {
   cmake --install "$SDL_PREFIX-build" >/dev/null
   echo "$key" >"$SDL_PREFIX/.done"
 }
+
+# write_sdl_checks CMAKECACHE VERSIONS: the answers of a full SDL2
+# configure's checks in CMAKECACHE, as a CMake initial cache (cmake -C)
+# for those versions (a "# For:" line), so that the next configure asks
+# none of them again.
+write_sdl_checks() {
+  local cache=$1 versions=$2
+  printf '%s\n' "# SPDX-FileCopyrightText: 2026 The Newton fractal developers" \
+    "# SPDX-License-Identifier: MIT" "" \
+    "# The answers of SDL2's configure checks for the browser, taken from a full" \
+    "# configure by scripts/build-web.sh, which uses them only for the versions" \
+    "# below and otherwise configures in full and writes this file anew." \
+    "# For: $versions"
+  sed -n 's/^\([A-Za-z0-9_]*\):INTERNAL=\(1\|\)$/\1 \2/p' "$cache" | grep -v '^CMAKE_' | LC_ALL=C sort |
+    while read -r name value; do
+      echo "set($name \"$value\" CACHE INTERNAL \"\")"
+    done
+}
