@@ -1,28 +1,29 @@
 // SPDX-FileCopyrightText: 2026 The Newton fractal developers
 // SPDX-License-Identifier: MIT
 
-// How long the page takes to draw, with each of SDL's renderers, in
-// headless Chromium: from opening the page to its first and its last shown
-// row. A shown row is one canvas upload: putImageData for the software
-// renderer, a draw call for WebGL; the page is timed by wrapping those, so
-// nothing else (no screenshot) slows the drawing.
+// How long the page takes to draw in each browser engine (Chromium,
+// Firefox, WebKit) with each of SDL's renderers: from opening the page to
+// its first and its last shown row. A shown row is one canvas upload:
+// putImageData for the software renderer, a draw call for WebGL; the page
+// is timed by wrapping those, so nothing else (no screenshot) slows the
+// drawing. Needs an X display in DISPLAY, as the page's test does.
 //
 //   node bench/WebBench.js WEB_DIR [RUNS]
 
 'use strict';
 
 const path = require('path');
-const { Browser, serve, sleep } = require(path.join(__dirname, '..', 'tests', 'WebTest.js'));
+const { engines, launch, serve, sleep } = require(path.join(__dirname, '..', 'tests', 'WebBrowsers.js'));
 
 const rows = 720;
 
 const recorder = `
   window.shownRows = [];
   for (const [type, names] of [
-    [CanvasRenderingContext2D, ['putImageData']],
-    [WebGLRenderingContext, ['drawArrays', 'drawElements']],
-    [WebGL2RenderingContext, ['drawArrays', 'drawElements']]]) {
-    for (const name of names) {
+    [window.CanvasRenderingContext2D, ['putImageData']],
+    [window.WebGLRenderingContext, ['drawArrays', 'drawElements']],
+    [window.WebGL2RenderingContext, ['drawArrays', 'drawElements']]]) {
+    for (const name of type ? names : []) {
       const original = type.prototype[name];
       type.prototype[name] = function (...args) {
         window.shownRows.push(performance.now());
@@ -31,12 +32,11 @@ const recorder = `
     }
   }`;
 
-async function timeOnce(origin, query) {
-  const browser = new Browser([]);
+async function timeOnce(engine, url) {
+  const browser = await launch(engine);
   try {
-    const page = await browser.open();
-    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: recorder });
-    await page.navigate(`${origin}/index.html${query}`);
+    const page = await browser.newPage();
+    await page.goto(url);
     const start = Date.now();
     while ((await page.evaluate('window.shownRows.length')) < rows) {
       if (Date.now() - start > 300000)
@@ -58,14 +58,17 @@ async function timeOnce(origin, query) {
 async function main() {
   const dir = process.argv[2];
   const runs = Number(process.argv[3] || 3);
-  const server = await serve(dir);
+  const server = await serve(dir, recorder);
   const origin = `http://127.0.0.1:${server.address().port}`;
   try {
-    for (const [name, query] of [['WebGL (default)', ''], ['software', '?SDL_RENDER_DRIVER=software']]) {
-      for (let run = 1; run <= runs; run++) {
-        const { first, last } = await timeOnce(origin, query);
-        console.log(`${name.padEnd(16)} run ${run}: first row shown at ${(first / 1000).toFixed(2)} s, ` +
-          `last at ${(last / 1000).toFixed(2)} s; first to last ${((last - first) / 1000).toFixed(2)} s`);
+    for (const engine of engines) {
+      for (const [name, query] of [['WebGL (default)', ''], ['software', '?SDL_RENDER_DRIVER=software']]) {
+        for (let run = 1; run <= runs; run++) {
+          const { first, last } = await timeOnce(engine, `${origin}/index.html${query}`);
+          console.log(`${engine.padEnd(9)} ${name.padEnd(16)} run ${run}: first row shown at ` +
+            `${(first / 1000).toFixed(2)} s, last at ${(last / 1000).toFixed(2)} s; ` +
+            `first to last ${((last - first) / 1000).toFixed(2)} s`);
+        }
       }
     }
   } finally {

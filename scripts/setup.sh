@@ -8,7 +8,8 @@
 # "cross TRIPLET..." (cross compilers, the targets' SDL2 from Debian's
 # multiarch packages where it has them, GoogleTest's sources and qemu-user)
 # or "windows" (mingw-w64, GoogleTest's sources, Wine, zip and NSIS) or "web"
-# (Emscripten, GoogleTest's sources and zip) or "browser" (Chromium) or
+# (Emscripten, GoogleTest's sources and zip) or "browser" (Chromium, Firefox,
+# WebKitGTK's MiniBrowser and its WebDriver, a private X server, node) or
 # "release" (what the Debian package is made with, and unzip).
 # Nothing is fetched when everything is already there.
 set -euo pipefail
@@ -35,7 +36,9 @@ case "${1:-}" in
       fi
     done ;;
   web) packages+=(emscripten googletest zip) ;;
-  browser) packages+=(chromium) ;;
+  browser) packages+=(chromium firefox-esr webkit2gtk-driver "${capture[@]}")
+    # Node and npm drive them; the machine's own will do.
+    command -v npm >/dev/null || packages+=(nodejs npm) ;;
   release) packages+=(dpkg-dev file unzip) ;;
   windows) packages+=(g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 zip nsis) ;;
   *) echo "setup.sh: unknown profile $1" >&2; exit 2 ;;

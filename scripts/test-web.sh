@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 #
 # The program in the browser: builds it (scripts/build-web.sh), runs its
-# unit tests under node, then the page in headless Chromium
+# unit tests under node, then the page in Chromium, Firefox and WebKit
 # (tests/WebTest.js).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +12,11 @@ source scripts/lib.sh
 start=$SECONDS
 bash scripts/build-web.sh
 bash scripts/setup.sh browser
+# What drives the browsers, as package-lock.json pins it.
+npm ci --ignore-scripts --no-audit --no-fund
 dir=build-wasm32-emscripten
 ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
+# Firefox and WebKit have WebGL only on an X display.
+start_xvfb
 node tests/WebTest.js "$dir/web"
 echo "=== web: $((SECONDS - start)) s"

@@ -1,0 +1,235 @@
+// SPDX-FileCopyrightText: 2026 The Newton fractal developers
+// SPDX-License-Identifier: MIT
+
+// The three browser engines that people browse with, each behind one small
+// interface for the page's test and benchmark: Chromium and Firefox driven
+// by puppeteer-core (DevTools protocol and WebDriver BiDi), WebKit's
+// MiniBrowser by WebKitWebDriver (W3C WebDriver over HTTP). Also the page's
+// own server.
+//
+//   const browser = await launch('firefox', { display: false });
+//   const page = await browser.newPage();
+//   await page.preload('...');            // runs before the page's scripts
+//   await page.goto(url);
+//   await page.evaluate('document.title');
+//   await page.screenshot(box);           // PNG of a box of the viewport
+//   await page.consoleLines();            // [{ type, text }] so far
+//   await browser.close();
+
+'use strict';
+
+const childProcess = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const net = require('net');
+const os = require('os');
+const path = require('path');
+const { PNG } = require('pngjs');
+const puppeteer = require('puppeteer-core');
+
+// Room for the 1280 × 720 canvas below the page's line of text, one device
+// pixel to each CSS pixel.
+const viewport = { width: 1400, height: 1000, deviceScaleFactor: 1 };
+const engines = ['chromium', 'firefox', 'webkit'];
+
+function sleep(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+// Records what the page writes with console.error, for an engine whose
+// driver has no console log (WebKitWebDriver). Served ahead of the page's
+// own script; the console itself still gets every line.
+const consoleHook = `<script>
+  window.consoleErrors = [];
+  (function (original) {
+    console.error = function () {
+      window.consoleErrors.push(Array.prototype.join.call(arguments, ' '));
+      return original.apply(console, arguments);
+    };
+  })(console.error);
+</script>`;
+
+// The folder's files over HTTP on 127.0.0.1, nothing above it; index.html
+// with the console hook and the script given, ahead of its own.
+function serve(dir, script = '') {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  const server = http.createServer((request, response) => {
+    const name = path.basename(decodeURIComponent(new URL(request.url, 'http://x').pathname)) || 'index.html';
+    fs.readFile(path.join(dir, name), (error, data) => {
+      if (error) {
+        response.writeHead(404);
+        response.end();
+        return;
+      }
+      if (name === 'index.html')
+        data = data.toString('utf8').replace('<head>', `<head>\n${consoleHook}<script>${script}</script>`);
+      response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
+      response.end(data);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The environment without an X display, for a browser that must do without.
+function withoutDisplay() {
+  const env = { ...process.env };
+  delete env.DISPLAY;
+  delete env.WAYLAND_DISPLAY;
+  return env;
+}
+
+// Chromium or Firefox through puppeteer-core. Chromium draws WebGL on its
+// software rasteriser (SwiftShader); Firefox has WebGL only on an X
+// display, so { display: false } starts it without one.
+async function launchPuppeteer(engine, { display = true } = {}) {
+  const options = engine === 'chromium' ? {
+    browser: 'chrome',
+    executablePath: '/usr/bin/chromium',
+    args: ['--no-sandbox', '--force-color-profile=srgb', '--hide-scrollbars',
+      '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      // Nothing but the page's server is reachable here.
+      '--disable-quic', '--disable-features=Translate,MediaRouter'],
+  } : {
+    browser: 'firefox',
+    executablePath: '/usr/bin/firefox-esr',
+  };
+  const browser = await puppeteer.launch({
+    ...options,
+    headless: true,
+    pipe: engine === 'chromium',
+    defaultViewport: viewport,
+    env: display ? process.env : withoutDisplay(),
+  });
+  return {
+    async newPage() {
+      const page = await browser.newPage();
+      const consoleLines = [];
+      page.on('console', (message) => consoleLines.push({ type: message.type(), text: message.text() }));
+      return {
+        consoleLines: async () => consoleLines,
+        preload: (source) => page.evaluateOnNewDocument(source),
+        goto: (url) => page.goto(url, { waitUntil: 'load' }),
+        evaluate: (expression) => page.evaluate(expression),
+        async screenshot(box) {
+          return Buffer.from(await page.screenshot({ type: 'png', clip: box }));
+        },
+      };
+    },
+    close: () => browser.close(),
+  };
+}
+
+// A free TCP port on 127.0.0.1.
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+// Where WebKitGTK's MiniBrowser is installed: the newest API version.
+function miniBrowser() {
+  const found = ['webkitgtk-6.0', 'webkit2gtk-4.1', 'webkit2gtk-4.0']
+    .map((api) => `/usr/lib/${os.arch() === 'x64' ? 'x86_64' : os.arch()}-linux-gnu/${api}/MiniBrowser`)
+    .find((file) => fs.existsSync(file));
+  if (!found)
+    throw new Error('no MiniBrowser: install webkit2gtk-driver');
+  return found;
+}
+
+// WebKitGTK's MiniBrowser on the X display, through WebKitWebDriver. Its
+// driver answers plain W3C WebDriver over HTTP, which fetch covers.
+async function launchWebKit() {
+  const port = await freePort();
+  const driver = childProcess.spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'],
+    { stdio: 'ignore', detached: true });
+  const base = `http://127.0.0.1:${port}`;
+
+  async function call(method, url, body) {
+    const response = await fetch(`${base}${url}`, {
+      method,
+      headers: { 'Content-Type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const { value } = await response.json();
+    if (!response.ok)
+      throw new Error(`WebDriver ${method} ${url}: ${value.error}: ${value.message}`);
+    return value;
+  }
+
+  // Ends the driver and everything it started, by the process group's id.
+  function kill() {
+    try {
+      process.kill(-driver.pid, 'SIGKILL');
+    } catch (error) {
+      // The group has ended.
+    }
+  }
+
+  let session;
+  try {
+    for (let tries = 0; ; tries++) {
+      try {
+        await call('GET', '/status');
+        break;
+      } catch (error) {
+        if (tries > 100)
+          throw new Error(`WebKitWebDriver did not answer: ${error.message}`);
+        await sleep(100);
+      }
+    }
+    // Without --automation MiniBrowser never answers the driver.
+    ({ sessionId: session } = await call('POST', '/session', {
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser(), args: ['--automation'] } } },
+    }));
+    await call('POST', `/session/${session}/window/rect`, { width: viewport.width, height: viewport.height });
+  } catch (error) {
+    kill();
+    throw error;
+  }
+  const url = `/session/${session}`;
+  const evaluate = (expression) => call('POST', `${url}/execute/sync`, { script: `return ${expression};`, args: [] });
+
+  return {
+    async newPage() {
+      return {
+        goto: (address) => call('POST', `${url}/url`, { url: address }),
+        preload() {
+          throw new Error('WebKitWebDriver cannot run a script before the page\'s own');
+        },
+        evaluate,
+        // From the hook that serve() puts in the page: its errors only.
+        async consoleLines() {
+          return (await evaluate('window.consoleErrors || []')).map((text) => ({ type: 'error', text }));
+        },
+        // Its element screenshots come back with a black band at the top:
+        // the viewport's is cut to the box instead.
+        async screenshot(box) {
+          const whole = PNG.sync.read(Buffer.from(await call('GET', `${url}/screenshot`), 'base64'));
+          const part = new PNG({ width: box.width, height: box.height });
+          PNG.bitblt(whole, part, box.x, box.y, box.width, box.height, 0, 0);
+          return PNG.sync.write(part);
+        },
+      };
+    },
+    async close() {
+      try {
+        await Promise.race([call('DELETE', url), sleep(5000)]);
+      } catch (error) {
+        // Gone already.
+      }
+      kill();
+    },
+  };
+}
+
+// Starts a browser of the engine named ('chromium', 'firefox', 'webkit').
+function launch(engine, options = {}) {
+  return engine === 'webkit' ? launchWebKit() : launchPuppeteer(engine, options);
+}
+
+module.exports = { engines, launch, serve, sleep };
