@@ -29,5 +29,5 @@ for build in "${builds[@]}"; do
   cmake -S . -B "build-$name" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$type" \
     -DCMAKE_CXX_FLAGS="$flags" -DNEWTON_WERROR=ON >/dev/null
   cmake --build "build-$name" -j"$(nproc)"
-  ctest --test-dir "build-$name" --output-on-failure -E 'WindowTest|WineTest|Memcheck|InstallTest'
+  ctest --test-dir "build-$name" --output-on-failure -E 'WindowTest|WaylandTest|WineTest|WindowsInstallerTest|Memcheck|InstallTest'
 done

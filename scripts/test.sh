@@ -6,9 +6,13 @@
 # server for the window tests and runs the whole suite; then checks that the
 # other builds (clang++, unoptimised, sanitized) pass the same tests, and
 # that the other platforms' builds do under emulation: Linux under qemu-user,
-# Windows under Wine, the browser's under node and in headless Chromium;
-# and that two releases of the same commit are the same bytes. With
+# Windows under Wine, the browser's under node and in Chromium, Firefox and
+# WebKit; and that two releases of the same commit are the same bytes. With
 # --native, only this machine's builds.
+#
+# The other platforms run in two lanes side by side, one per core: the
+# other builds and Linux machines in one, Windows, the browser and the
+# release in the other. Each lane's output comes out whole when it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -16,16 +20,54 @@ source scripts/lib.sh
 native_only=false
 [ "${1:-}" = --native ] && native_only=true
 
+start=$SECONDS
 bash scripts/setup.sh test
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DNEWTON_TESTS=ON -DNEWTON_WERROR=ON
 cmake --build build -j"$(nproc)"
 
 start_xvfb
 ctest --test-dir build --output-on-failure
+echo "=== native: $((SECONDS - start)) s"
 
-bash scripts/test-builds.sh
-$native_only && exit 0
-bash scripts/test-cross.sh
-bash scripts/test-windows.sh
-bash scripts/test-web.sh
-bash scripts/test-release.sh
+if $native_only; then
+  bash scripts/test-builds.sh
+  exit 0
+fi
+
+# Everything the lanes install and fetch, first: two apt-gets at once
+# would wait on each other's lock, or fail.
+targets=(i686-linux-gnu aarch64-linux-gnu arm-linux-gnueabihf s390x-linux-gnu)
+for profile in "cross ${targets[*]}" windows web browser release; do
+  bash scripts/setup.sh $profile
+done
+sdl_source
+
+# lane NAME COMMAND...: runs the commands one after the other, in a process
+# group of their own, their output in build/NAME.log.
+lane() {
+  local name=$1
+  shift
+  local commands
+  commands=$(printf '%s && ' "$@")
+  setsid bash -c "${commands% && }" >"build/$name.log" 2>&1 &
+}
+# finish NAME PID: waits for a lane, shows its output, and fails if it did.
+finish() {
+  local status=0
+  wait "$2" || status=$?
+  echo "=== lane $1: $((SECONDS - start)) s since the start, status $status"
+  cat "build/$1.log"
+  return "$status"
+}
+
+lane linux "bash scripts/test-builds.sh" "bash scripts/test-cross.sh"
+linux=$!
+lane windows-web "bash scripts/test-windows.sh" "bash scripts/test-web.sh" "bash scripts/test-release.sh"
+windows_web=$!
+on_exit 'kill -- -"$linux" -"$windows_web" 2>/dev/null || true'
+
+status=0
+finish linux "$linux" || status=1
+finish windows-web "$windows_web" || status=1
+echo "=== all: $((SECONDS - start)) s"
+exit "$status"
