@@ -4,7 +4,8 @@
 #
 # Sets up, builds an optimised program with its benchmarks and runs them;
 # then times the real program's drawing, start to last row, in the set-ups a
-# user meets.
+# user meets; and, where the page is built, its drawing in each browser
+# engine on the same X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -31,3 +32,11 @@ time_run "no display: SDL's fallback (offscreen, OpenGL on Mesa)" -u DISPLAY -u 
 start_xvfb
 time_run "Xvfb: default renderer (OpenGL on Mesa)" SDL_VIDEODRIVER=x11
 time_run "Xvfb: software renderer" SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software
+
+# The page in each browser engine, on the same X server, once it is built
+# (scripts/build-web.sh).
+if [ -f build-wasm32-emscripten/web/index.html ]; then
+  bash scripts/setup.sh browser
+  npm ci --ignore-scripts --no-audit --no-fund
+  node bench/WebBench.js build-wasm32-emscripten/web 3
+fi
