@@ -5,8 +5,8 @@
 # Anyone can rebuild a release bit for bit: makes the release of HEAD
 # (scripts/release.sh) in two clones, in folders of different names and
 # depths, one after the other, and compares every file. The clones share
-# this tree's SDL2 for Windows and for the browser, built once
-# (build-deps/), so that neither clone builds them again; that every
+# this tree's SDL2 for Windows and for the browser, built once, and its
+# sources (build-deps/), so that neither clone builds or fetches them again; that every
 # artifact is free of any folder of this machine's, this tree's, the
 # clones' and build-deps/ alike, proves that sharing them hides nothing.
 # Checks what the zips hold.
@@ -29,10 +29,11 @@ clones=("$tmp/one" "$tmp/a/second/clone")
 for clone in "${clones[@]}"; do
   echo "=== release in $clone"
   git clone -q . "$clone"
-  for sdl in build-deps/{x86_64-w64-mingw32,wasm32-emscripten}/sdl2; do
-    if [ -d "$sdl" ]; then
-      mkdir -p "$clone/$(dirname "$sdl")"
-      cp -a "$sdl" "$clone/$sdl"
+  # SDL2's sources too: the notices quote its license.
+  for deps in build-deps/{x86_64-w64-mingw32,wasm32-emscripten}/sdl2 build-deps/src; do
+    if [ -d "$deps" ]; then
+      mkdir -p "$clone/$(dirname "$deps")"
+      cp -a "$deps" "$clone/$deps"
     fi
   done
   (cd "$clone" && bash scripts/release.sh >/dev/null)
