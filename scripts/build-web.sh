@@ -42,7 +42,6 @@ if [ ${#initial[@]} -eq 0 ]; then
 fi
 cross_build "$triplet" -DNEWTON_TESTS="$tests"
 dir=build-$triplet
-sdl_source
 bash scripts/notices.sh web "$SDL_SOURCE" "$dir/web/THIRD-PARTY-NOTICES.txt"
 zip_folder "$dir" "newton-fractal-$(project_version)-web" "$dir/web/index.html" \
   "$dir/web/newton-fractal.js" "$dir/web/newton-fractal.wasm" "$dir/web/THIRD-PARTY-NOTICES.txt"

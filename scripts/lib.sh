@@ -193,9 +193,9 @@ build_sdl() {
   local triplet=$1
   shift
   SDL_PREFIX=$PWD/build-deps/$triplet/sdl2
-  # Built again when the toolchain file or the options change.
+  # Built again when the toolchain file, the options or this function change.
   local key
-  key="$(sha256sum <"cmake/toolchains/$triplet.cmake") $* prefix-map"
+  key="$(sha256sum <"cmake/toolchains/$triplet.cmake") $(declare -f build_sdl | sha256sum) $*"
   [ "$(cat "$SDL_PREFIX/.done" 2>/dev/null)" != "$key" ] || return 0
   sdl_source
   rm -rf "$SDL_PREFIX" "$SDL_PREFIX-build"
