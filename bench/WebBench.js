@@ -13,7 +13,7 @@
 'use strict';
 
 const path = require('path');
-const { engines, launch, serve, sleep } = require(path.join(__dirname, '..', 'tests', 'WebBrowsers.js'));
+const { engines, serve, sleep, withPage } = require(path.join(__dirname, '..', 'tests', 'WebBrowsers.js'));
 
 const rows = 720;
 
@@ -33,9 +33,7 @@ const recorder = `
   }`;
 
 async function timeOnce(engine, url) {
-  const browser = await launch(engine);
-  try {
-    const page = await browser.newPage();
+  const { value } = await withPage(engine, {}, async (page) => {
     await page.goto(url);
     const start = Date.now();
     while ((await page.evaluate('window.shownRows.length')) < rows) {
@@ -50,9 +48,8 @@ async function timeOnce(engine, url) {
       throw new Error(`${count} uploads for ${rows} rows: this timing does not fit the renderer`);
     return JSON.parse(await page.evaluate(
       'JSON.stringify({first: shownRows[0], last: shownRows[shownRows.length - 1]})'));
-  } finally {
-    await browser.close();
-  }
+  });
+  return value;
 }
 
 async function main() {

@@ -7,14 +7,13 @@
 // MiniBrowser by WebKitWebDriver (W3C WebDriver over HTTP). Also the page's
 // own server.
 //
-//   const browser = await launch('firefox', { display: false });
-//   const page = await browser.newPage();
-//   await page.preload('...');            // runs before the page's scripts
-//   await page.goto(url);
-//   await page.evaluate('document.title');
-//   await page.screenshot(box);           // PNG of a box of the viewport
-//   await page.consoleLines();            // [{ type, text }] so far
-//   await browser.close();
+//   const { value, crashes } = await withPage('firefox', { display: false }, async (page) => {
+//     await page.preload('...');          // runs before the page's scripts
+//     await page.goto(url);
+//     await page.evaluate('document.title');
+//     await page.screenshot(box);         // PNG of a box of the viewport
+//     return page.consoleLines();         // [{ type, text }] so far
+//   });
 
 'use strict';
 
@@ -115,6 +114,7 @@ async function launchPuppeteer(engine, { display = true } = {}) {
         },
       };
     },
+    crashed: () => false,
     close: () => browser.close(),
   };
 }
@@ -146,7 +146,10 @@ function miniBrowser() {
 async function launchWebKit() {
   const port = await freePort();
   const driver = childProcess.spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'],
-    { stdio: 'ignore', detached: true });
+    { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
+  // MiniBrowser says on standard error when its page's process dies.
+  let log = '';
+  driver.stderr.on('data', (data) => { log = (log + data).slice(-4000); });
   const base = `http://127.0.0.1:${port}`;
 
   async function call(method, url, body) {
@@ -216,6 +219,9 @@ async function launchWebKit() {
         },
       };
     },
+    // Whether the page's process has died (WebKitWebDriver then ends the
+    // session, and every call fails).
+    crashed: () => log.includes('WebProcess CRASHED'),
     async close() {
       try {
         await Promise.race([call('DELETE', url), sleep(5000)]);
@@ -232,4 +238,26 @@ function launch(engine, options = {}) {
   return engine === 'webkit' ? launchWebKit() : launchPuppeteer(engine, options);
 }
 
-module.exports = { engines, launch, serve, sleep };
+// Runs body on one page in a new browser of the engine, closed afterwards:
+// { value: what body gave, crashes: how often the page's process died }.
+// WebKitGTK's page process (2.50 here) now and then dies of a heap
+// corruption of its own while SDL's software renderer draws, a few seconds
+// into the load: about one load in three on this machine, with or without
+// a driver asking it anything; never with WebGL, nor in the other engines.
+// Such a load is tried again, five tries in all; any other failure fails
+// at once.
+async function withPage(engine, options, body) {
+  for (let crashes = 0; ; crashes++) {
+    const browser = await launch(engine, options);
+    try {
+      return { value: await body(await browser.newPage()), crashes };
+    } catch (error) {
+      if (!browser.crashed() || crashes === 4)
+        throw error;
+    } finally {
+      await browser.close();
+    }
+  }
+}
+
+module.exports = { engines, serve, sleep, withPage };

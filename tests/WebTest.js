@@ -23,7 +23,7 @@ const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const { PNG } = require('pngjs');
-const { engines, launch, serve, sleep } = require('./WebBrowsers.js');
+const { engines, serve, sleep, withPage } = require('./WebBrowsers.js');
 
 const width = 1280;
 const height = 720;
@@ -38,7 +38,8 @@ const timeoutMs = 240000;
 async function canvasPixels(page) {
   const box = JSON.parse(await page.evaluate(
     'JSON.stringify(document.getElementById("canvas").getBoundingClientRect())'));
-  const image = PNG.sync.read(await page.screenshot({ x: box.x, y: box.y, width, height }));
+  // Drawn at whole device pixels: the box may start at a fraction of one.
+  const image = PNG.sync.read(await page.screenshot({ x: Math.round(box.x), y: Math.round(box.y), width, height }));
   if (image.width !== width || image.height !== height)
     throw new Error(`a screenshot of ${image.width} × ${image.height} pixels`);
   const rgb = Buffer.alloc(width * height * 3);
@@ -103,20 +104,17 @@ async function check(name, body) {
   }
 }
 
-// One page in a new browser of the engine, closed afterwards.
-async function withPage(engine, options, body) {
-  const browser = await launch(engine, options);
-  try {
-    return await body(await browser.newPage());
-  } finally {
-    await browser.close();
-  }
+// One page in a new browser of the engine, closed afterwards; the result
+// says when WebKit's page process crashed on the way (withPage).
+async function onPage(engine, options, body) {
+  const { value, crashes } = await withPage(engine, options, body);
+  return crashes ? `${value}; after ${crashes} crash(es) of WebKit's page process` : value;
 }
 
 // The page drawn with a renderer: the title, a partly drawn picture on the
 // way, the exact finished picture, and that the renderer expected drew it.
 function drawsThePicture(engine, options, url, wantWebGl) {
-  return withPage(engine, options, async (page) => {
+  return onPage(engine, options, async (page) => {
     const start = Date.now();
     await page.goto(url);
     const partial = [];
@@ -173,7 +171,7 @@ async function errorShown(page) {
 }
 
 function failedStartShowsTheErrorLine(engine, origin) {
-  return withPage(engine, {}, async (page) => {
+  return onPage(engine, {}, async (page) => {
     await page.goto(`${origin}/index.html?SDL_VIDEODRIVER=bogus`);
     const text = await errorShown(page);
     if (!/^Error in CSDL::Init : \S.*$/.test(text))
@@ -190,7 +188,7 @@ function failedStartShowsTheErrorLine(engine, origin) {
 // A browser without WebAssembly: the page is opened with the global object
 // taken away before any of its scripts runs.
 function noWebAssemblyIsSaid(engine, origin) {
-  return withPage(engine, {}, async (page) => {
+  return onPage(engine, {}, async (page) => {
     await page.preload('delete globalThis.WebAssembly;');
     await page.goto(`${origin}/index.html`);
     const text = await errorShown(page);
