@@ -80,7 +80,8 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         // The pointer rests on weston's panel, where no window goes.
-        Pointer({"mousemove", "--window", std::to_string(output), std::to_string(outputWidth - 5), "5"});
+        ASSERT_NO_FATAL_FAILURE(
+            Pointer({"mousemove", "--window", std::to_string(output), std::to_string(outputWidth - 5), "5"}));
     }
 
     void TearDown() override
@@ -120,8 +121,9 @@ TEST_F(WaylandTest, ShowsTheExactPictureAndClosesWithStatusZero)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 
-    Pointer({"mousemove", "--window", std::to_string(output), std::to_string(left + pictureWidth - closeFromRight),
-             std::to_string(top - closeAbove), "click", "1"});
+    ASSERT_NO_FATAL_FAILURE(Pointer({"mousemove", "--window", std::to_string(output),
+                                     std::to_string(left + pictureWidth - closeFromRight),
+                                     std::to_string(top - closeAbove), "click", "1"}));
     ChildResult r;
     ASSERT_TRUE(program.WaitFor(timeoutMs, r)) << "the program did not end after its close button";
     EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
