@@ -30,6 +30,7 @@ name=newton-fractal-$(project_version)-windows-x86_64
 zip_folder "$dir" "$name" "$dir/newton-fractal.exe" "$dir/SDL2.dll" "$dir/README.txt" \
   "$dir/THIRD-PARTY-NOTICES.txt" LICENSE
 # The setup program installs exactly the zip's files.
-makensis -V2 -DVERSION="$(project_version)" -DFILES="$PWD/$dir/$name" -DICON="$PWD/packaging/icons/newton-fractal.ico" \
-  -DOUTFILE="$PWD/$dir/$name-setup.exe" packaging/windows/newton-fractal.nsi
+makensis -V2 -DVERSION="$(project_version)" -DFILES="$PWD/$dir/$name" \
+  -DICON="$PWD/packaging/icons/newton-fractal.ico" -DOUTFILE="$PWD/$dir/$name-setup.exe" \
+  packaging/windows/newton-fractal.nsi
 echo "built $dir/$name-setup.exe"

@@ -6,10 +6,10 @@
 # (scripts/release.sh) in two clones, in folders of different names and
 # depths, one after the other, and compares every file. The clones share
 # this tree's SDL2 for Windows and for the browser, built once, and its
-# sources (build-deps/), so that neither clone builds or fetches them again; that every
-# artifact is free of any folder of this machine's, this tree's, the
-# clones' and build-deps/ alike, proves that sharing them hides nothing.
-# Checks what the zips hold.
+# sources (build-deps/), so that neither clone builds or fetches them
+# again; that every artifact is free of any folder of this machine's, this
+# tree's, the clones' and build-deps/ alike, proves that sharing them hides
+# nothing. Checks what the zips hold.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
