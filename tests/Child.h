@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,13 @@ struct Child {
     // Ends a child that is still running and reaps it.
     void Kill();
 };
+
+// How long the tests wait: a steady clock, read in milliseconds.
+using Clock = std::chrono::steady_clock;
+inline long long MsSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
 
 // Whether the child exited normally with this status.
 bool ExitedWith(const ChildResult& r, int code);

@@ -31,12 +31,15 @@ fail() {
   failures=$((failures + 1))
 }
 
-# run PROGRAM ARG...: a Windows program, and then every process it leaves
-# behind to its end: the uninstaller copies itself to TEMP and returns at
-# once. This prefix's server is not a persistent one, so the wait ends.
+# run PROGRAM ARG...: a Windows program, which must exit with status 0,
+# and then every process it leaves behind to its end: the uninstaller
+# copies itself to TEMP and returns at once. This prefix's server is not a
+# persistent one, so the wait ends.
 run() {
-  "$wine" "$@" </dev/null >/dev/null 2>&1 || true
+  local status=0
+  "$wine" "$@" </dev/null >/dev/null 2>&1 || status=$?
   "$wineserver" -w
+  [ "$status" -eq 0 ] || fail "$* exited with status $status"
 }
 
 # windows_path VARIABLE: a folder that Windows names by the variable.

@@ -19,19 +19,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 const int timeoutMs = 120000;
 // weston's output: room for the window and its title bar below the panel.
 const int outputWidth = 1600, outputHeight = 1000;
 // Where libdecor's close button lies, from the top right corner of the
 // window's content: the rightmost of its 24-pixel-high title bar buttons.
 const int closeFromRight = 16, closeAbove = 12;
-
-long long MsSince(Clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
 
 // Whether the picture lies anywhere in the capture of a screen width
 // pixels wide, and where its top left corner is.

@@ -21,7 +21,6 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const net = require('net');
-const os = require('os');
 const path = require('path');
 const { PNG } = require('pngjs');
 const puppeteer = require('puppeteer-core');
@@ -99,20 +98,16 @@ async function launchPuppeteer(engine, { display = true } = {}) {
     defaultViewport: viewport,
     env: display ? process.env : withoutDisplay(),
   });
+  const page = await browser.newPage();
+  const consoleLines = [];
+  page.on('console', (message) => consoleLines.push({ type: message.type(), text: message.text() }));
   return {
-    async newPage() {
-      const page = await browser.newPage();
-      const consoleLines = [];
-      page.on('console', (message) => consoleLines.push({ type: message.type(), text: message.text() }));
-      return {
-        consoleLines: async () => consoleLines,
-        preload: (source) => page.evaluateOnNewDocument(source),
-        goto: (url) => page.goto(url, { waitUntil: 'load' }),
-        evaluate: (expression) => page.evaluate(expression),
-        async screenshot(box) {
-          return Buffer.from(await page.screenshot({ type: 'png', clip: box }));
-        },
-      };
+    consoleLines: async () => consoleLines,
+    preload: (source) => page.evaluateOnNewDocument(source),
+    goto: (url) => page.goto(url, { waitUntil: 'load' }),
+    evaluate: (expression) => page.evaluate(expression),
+    async screenshot(box) {
+      return Buffer.from(await page.screenshot({ type: 'png', clip: box }));
     },
     crashed: () => false,
     close: () => browser.close(),
@@ -131,10 +126,12 @@ function freePort() {
   });
 }
 
-// Where WebKitGTK's MiniBrowser is installed: the newest API version.
+// Where WebKitGTK's MiniBrowser is installed: in the machine's multiarch
+// library folder, of the newest API version.
 function miniBrowser() {
-  const found = ['webkitgtk-6.0', 'webkit2gtk-4.1', 'webkit2gtk-4.0']
-    .map((api) => `/usr/lib/${os.arch() === 'x64' ? 'x86_64' : os.arch()}-linux-gnu/${api}/MiniBrowser`)
+  const found = fs.readdirSync('/usr/lib').filter((dir) => dir.endsWith('-linux-gnu'))
+    .flatMap((dir) => ['webkitgtk-6.0', 'webkit2gtk-4.1', 'webkit2gtk-4.0']
+      .map((api) => `/usr/lib/${dir}/${api}/MiniBrowser`))
     .find((file) => fs.existsSync(file));
   if (!found)
     throw new Error('no MiniBrowser: install webkit2gtk-driver');
@@ -198,26 +195,22 @@ async function launchWebKit() {
   const evaluate = (expression) => call('POST', `${url}/execute/sync`, { script: `return ${expression};`, args: [] });
 
   return {
-    async newPage() {
-      return {
-        goto: (address) => call('POST', `${url}/url`, { url: address }),
-        preload() {
-          throw new Error('WebKitWebDriver cannot run a script before the page\'s own');
-        },
-        evaluate,
-        // From the hook that serve() puts in the page: its errors only.
-        async consoleLines() {
-          return (await evaluate('window.consoleErrors || []')).map((text) => ({ type: 'error', text }));
-        },
-        // Its element screenshots come back with a black band at the top:
-        // the viewport's is cut to the box instead.
-        async screenshot(box) {
-          const whole = PNG.sync.read(Buffer.from(await call('GET', `${url}/screenshot`), 'base64'));
-          const part = new PNG({ width: box.width, height: box.height });
-          PNG.bitblt(whole, part, box.x, box.y, box.width, box.height, 0, 0);
-          return PNG.sync.write(part);
-        },
-      };
+    goto: (address) => call('POST', `${url}/url`, { url: address }),
+    preload() {
+      throw new Error('WebKitWebDriver cannot run a script before the page\'s own');
+    },
+    evaluate,
+    // From the hook that serve() puts in the page: its errors only.
+    async consoleLines() {
+      return (await evaluate('window.consoleErrors || []')).map((text) => ({ type: 'error', text }));
+    },
+    // Its element screenshots come back with a black band at the top:
+    // the viewport's is cut to the box instead.
+    async screenshot(box) {
+      const whole = PNG.sync.read(Buffer.from(await call('GET', `${url}/screenshot`), 'base64'));
+      const part = new PNG({ width: box.width, height: box.height });
+      PNG.bitblt(whole, part, box.x, box.y, box.width, box.height, 0, 0);
+      return PNG.sync.write(part);
     },
     // Whether the page's process has died (WebKitWebDriver then ends the
     // session, and every call fails).
@@ -233,7 +226,8 @@ async function launchWebKit() {
   };
 }
 
-// Starts a browser of the engine named ('chromium', 'firefox', 'webkit').
+// Starts a browser of the engine named ('chromium', 'firefox', 'webkit'),
+// with its one page; closing the page ends the browser.
 function launch(engine, options = {}) {
   return engine === 'webkit' ? launchWebKit() : launchPuppeteer(engine, options);
 }
@@ -248,14 +242,14 @@ function launch(engine, options = {}) {
 // at once.
 async function withPage(engine, options, body) {
   for (let crashes = 0; ; crashes++) {
-    const browser = await launch(engine, options);
+    const page = await launch(engine, options);
     try {
-      return { value: await body(await browser.newPage()), crashes };
+      return { value: await body(page), crashes };
     } catch (error) {
-      if (!browser.crashed() || crashes === 4)
+      if (!page.crashed() || crashes === 4)
         throw error;
     } finally {
-      await browser.close();
+      await page.close();
     }
   }
 }

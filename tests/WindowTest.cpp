@@ -18,15 +18,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Generous: a loaded machine may be slow, but a fault fails at once.
 const int timeoutMs = 120000;
-
-long long MsSince(Clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
 
 // How many rows of the capture are finished: those above are exactly the
 // picture's, those below all black. -1 (with why) when it is neither.
