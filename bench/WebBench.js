@@ -2,16 +2,22 @@
 // SPDX-License-Identifier: MIT
 
 // How long the page takes to draw in each browser engine (Chromium,
-// Firefox, WebKit) with each of SDL's renderers: from opening the page to
-// its first and its last shown row. A shown row is one canvas upload:
+// Firefox, WebKit): as a user opens it, and with each of SDL's renderers
+// named in the address; from navigation to its last shown row, and as a
+// ratio to the desktop program's time when one is given (scripts/bench.sh
+// gives it, from the same X server). A shown row is one canvas upload:
 // putImageData for the software renderer, a draw call for WebGL; the page
 // is timed by wrapping those, so nothing else (no screenshot) slows the
-// drawing. Needs an X display in DISPLAY, as the page's test does.
+// drawing. Also the longest gap between two shown rows (how long the tab
+// could not answer), and the machine's processor use while the finished
+// page idles, in cores. Needs an X display in DISPLAY, as the page's test
+// does.
 //
-//   node bench/WebBench.js WEB_DIR [RUNS]
+//   node bench/WebBench.js WEB_DIR [RUNS [DESKTOP_MS]]
 
 'use strict';
 
+const fs = require('fs');
 const path = require('path');
 const { engines, serve, sleep, withPage } = require(path.join(__dirname, '..', 'tests', 'WebBrowsers.js'));
 
@@ -32,6 +38,15 @@ const recorder = `
     }
   }`;
 
+// Processor time of the whole machine so far, and the wall clock, in
+// jiffies (/proc/stat's first line).
+function cpuJiffies() {
+  const fields = fs.readFileSync('/proc/stat', 'utf8').split('\n')[0].trim().split(/\s+/).slice(1).map(Number);
+  const idle = fields[3] + fields[4];
+  const all = fields.reduce((a, b) => a + b, 0);
+  return { busy: all - idle, all };
+}
+
 async function timeOnce(engine, url) {
   const { value } = await withPage(engine, {}, async (page) => {
     await page.goto(url);
@@ -41,13 +56,22 @@ async function timeOnce(engine, url) {
         throw new Error('the page never showed every row');
       await sleep(250);
     }
-    // One upload a row, and no more once the picture is done.
-    await sleep(2000);
+    // One upload a row, and no more once the picture is done; meanwhile
+    // the finished page idles.
+    await sleep(1000);
+    const before = cpuJiffies();
+    await sleep(4000);
+    const after = cpuJiffies();
     const count = await page.evaluate('window.shownRows.length');
     if (count !== rows)
       throw new Error(`${count} uploads for ${rows} rows: this timing does not fit the renderer`);
-    return JSON.parse(await page.evaluate(
-      'JSON.stringify({first: shownRows[0], last: shownRows[shownRows.length - 1]})'));
+    const times = JSON.parse(await page.evaluate('JSON.stringify(shownRows)'));
+    let gap = 0;
+    for (let i = 1; i < times.length; i++)
+      gap = Math.max(gap, times[i] - times[i - 1]);
+    // Cores of the machine that were busy: two of them here.
+    const cores = ((after.busy - before.busy) / (after.all - before.all)) * require('os').cpus().length;
+    return { first: times[0], last: times[times.length - 1], gap, cores };
   });
   return value;
 }
@@ -55,16 +79,19 @@ async function timeOnce(engine, url) {
 async function main() {
   const dir = process.argv[2];
   const runs = Number(process.argv[3] || 3);
+  const desktopMs = Number(process.argv[4] || 0);
   const server = await serve(dir, recorder);
   const origin = `http://127.0.0.1:${server.address().port}`;
   try {
     for (const engine of engines) {
-      for (const [name, query] of [['WebGL (default)', ''], ['software', '?SDL_RENDER_DRIVER=software']]) {
+      for (const [name, query] of [['as opened', ''], ['WebGL', '?SDL_RENDER_DRIVER=opengles2'],
+        ['software', '?SDL_RENDER_DRIVER=software']]) {
         for (let run = 1; run <= runs; run++) {
-          const { first, last } = await timeOnce(engine, `${origin}/index.html${query}`);
-          console.log(`${engine.padEnd(9)} ${name.padEnd(16)} run ${run}: first row shown at ` +
-            `${(first / 1000).toFixed(2)} s, last at ${(last / 1000).toFixed(2)} s; ` +
-            `first to last ${((last - first) / 1000).toFixed(2)} s`);
+          const { first, last, gap, cores } = await timeOnce(engine, `${origin}/index.html${query}`);
+          const ratio = desktopMs ? ` (${(last / desktopMs).toFixed(2)} × the desktop)` : '';
+          console.log(`${engine.padEnd(9)} ${name.padEnd(9)} run ${run}: rows shown from ` +
+            `${(first / 1000).toFixed(2)} s to ${(last / 1000).toFixed(2)} s${ratio}; ` +
+            `longest gap ${gap.toFixed(0)} ms; idle ${cores.toFixed(2)} cores`);
         }
       }
     }

@@ -16,7 +16,7 @@ build build OFF picture-bench newton-fractal sdl-trace
 build/picture-bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true "$@"
 
 # The recorder, logging nothing, closes the window right after the last
-# row is shown, so the run's time is the drawing's.
+# row is shown, so the run's time is the drawing's; kept in run_ms.
 time_run() {
   local what=$1 start end
   shift
@@ -24,19 +24,21 @@ time_run() {
   env "$@" LD_PRELOAD="$PWD/build/tests/libsdl-trace.so" NEWTON_TRACE_QUIT=present:720 \
     build/newton-fractal 2>/dev/null
   end=$(date +%s%N)
-  printf '%-58s %6d ms\n' "$what" $(((end - start) / 1000000))
+  run_ms=$(((end - start) / 1000000))
+  printf '%-58s %6d ms\n' "$what" "$run_ms"
 }
 
 time_run "off-screen: dummy driver, software renderer" SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software
 time_run "no display: SDL's fallback (offscreen, OpenGL on Mesa)" -u DISPLAY -u WAYLAND_DISPLAY
 start_xvfb
-time_run "Xvfb: default renderer (OpenGL on Mesa)" SDL_VIDEODRIVER=x11
 time_run "Xvfb: software renderer" SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software
+time_run "Xvfb: default renderer (OpenGL on Mesa)" SDL_VIDEODRIVER=x11
+desktop_ms=$run_ms
 
 # The page in each browser engine, on the same X server, once it is built
-# (scripts/build-web.sh).
+# (scripts/build-web.sh), beside the desktop program as a user starts it.
 if [ -f build-wasm32-emscripten/web/index.html ]; then
   bash scripts/setup.sh browser
   npm ci --ignore-scripts --no-audit --no-fund
-  node bench/WebBench.js build-wasm32-emscripten/web 3
+  node bench/WebBench.js build-wasm32-emscripten/web 3 "$desktop_ms"
 fi
