@@ -4,14 +4,19 @@
 // The program in real browsers: Chromium, Firefox and WebKit. Serves the
 // page's folder from 127.0.0.1 on a free port and opens it in each engine.
 // Checks the tab's title, a partly drawn picture while drawing and the
-// exact finished picture, once with SDL's default renderer (WebGL) and once
-// with its software renderer; that Firefox without WebGL (no display) still
-// draws the exact picture, by the page's own fallback to the software
-// renderer; that a failing start puts the program's one error line on the
-// page and in the console; and that a browser without WebAssembly is told
-// so.
+// exact finished picture: as the page is opened (the software renderer
+// where WebGL is a software rasteriser that the engine names), with SDL's
+// WebGL renderer and with its software renderer; that the picture comes
+// back when the browser takes the WebGL context away, after the picture or
+// while drawing, and through the software renderer when the context never
+// comes back; that Firefox without WebGL (no display) still draws the
+// exact picture, by the page's own fallback to the software renderer; that
+// a failing start puts the program's one error line on the page and in the
+// console; and that a browser without WebAssembly is told so.
 //
-//   node tests/WebTest.js WEB_DIR
+//   node tests/WebTest.js WEB_DIR [PATTERN]
+//
+// With a PATTERN (a regular expression), only the checks it matches.
 //
 // Needs an X display in DISPLAY: Firefox and WebKit have WebGL only there.
 // What is on screen is read by screenshots of the canvas's box: a WebGL
@@ -91,8 +96,12 @@ function finishedRows(rgb, final) {
 
 let passed = 0;
 let failed = 0;
+// Only the checks whose names match, when a pattern is given.
+const only = new RegExp(process.argv[3] || '');
 
 async function check(name, body) {
+  if (!only.test(name))
+    return;
   const start = Date.now();
   try {
     const note = await body();
@@ -111,50 +120,132 @@ async function onPage(engine, options, body) {
   return crashes ? `${value}; after ${crashes} crash(es) of WebKit's page process` : value;
 }
 
-// The page drawn with a renderer: the title, a partly drawn picture on the
-// way, the exact finished picture, and that the renderer expected drew it.
+// Watches the page draw, from its start to the exact finished picture:
+// the title, a partly drawn picture on the way (finished rows exact, all
+// below black), no error line, and the renderer expected (WebGL or 2D).
+async function watchDrawing(page, wantWebGl) {
+  const start = Date.now();
+  const partial = [];
+  let final = null;
+  while (Date.now() - start < timeoutMs) {
+    const rgb = await canvasPixels(page);
+    if (bufferSha256(rgb) === pictureSha256) {
+      final = rgb;
+      break;
+    }
+    if (partial.length < 200)
+      partial.push(rgb);
+    const error = await errorText(page);
+    if (error)
+      throw new Error(`the page shows "${error}"`);
+  }
+  const seconds = (Date.now() - start) / 1000;
+  if (!final)
+    throw new Error(`no exact finished picture within ${timeoutMs / 1000} s`);
+
+  const gotTitle = await page.evaluate('document.title');
+  if (gotTitle !== title)
+    throw new Error(`the title is "${gotTitle}"`);
+
+  let seenPartly = false;
+  for (const rgb of partial) {
+    const rows = finishedRows(rgb, final);
+    if (typeof rows === 'string')
+      throw new Error(`while drawing: ${rows}`);
+    seenPartly = seenPartly || (rows > 0 && rows < height);
+  }
+  if (!seenPartly)
+    throw new Error('no partly drawn picture was seen while drawing');
+
+  // Asked only now: a 2D context on a canvas that has none would take
+  // the canvas from SDL.
+  const webGl = await page.evaluate('document.getElementById("canvas").getContext("2d") === null');
+  if (webGl !== wantWebGl)
+    throw new Error(`the canvas was drawn with ${webGl ? 'WebGL' : '2D'}`);
+  return `exact picture after ${seconds.toFixed(1)} s; ${partial.length} earlier captures, all rows-so-far exact and black below`;
+}
+
+// The page drawn with a renderer, from navigation on.
 function drawsThePicture(engine, options, url, wantWebGl) {
   return onPage(engine, options, async (page) => {
-    const start = Date.now();
     await page.goto(url);
-    const partial = [];
-    let final = null;
-    while (Date.now() - start < timeoutMs) {
-      const rgb = await canvasPixels(page);
-      if (bufferSha256(rgb) === pictureSha256) {
-        final = rgb;
-        break;
-      }
-      if (partial.length < 200)
-        partial.push(rgb);
-      const error = await errorText(page);
-      if (error)
-        throw new Error(`the page shows "${error}"`);
+    return watchDrawing(page, wantWebGl);
+  });
+}
+
+// Waits until the canvas shows some rows of the picture, not yet all.
+async function partlyDrawn(page) {
+  const start = Date.now();
+  while (Date.now() - start < timeoutMs) {
+    const rgb = await canvasPixels(page);
+    if (bufferSha256(rgb) === pictureSha256)
+      throw new Error('the picture was finished before it was caught partly drawn');
+    for (let i = 0; i < rgb.length; i++) {
+      if (rgb[i] !== 0)
+        return;
     }
-    const seconds = (Date.now() - start) / 1000;
-    if (!final)
-      throw new Error(`no exact finished picture within ${timeoutMs / 1000} s`);
+  }
+  throw new Error(`nothing was drawn within ${timeoutMs / 1000} s`);
+}
 
-    const gotTitle = await page.evaluate('document.title');
-    if (gotTitle !== title)
-      throw new Error(`the title is "${gotTitle}"`);
+// What the page shows while its WebGL context is away: its notice, not
+// the error line, in place of the canvas.
+async function showsTheNotice(page) {
+  const shown = JSON.parse(await page.evaluate(`JSON.stringify({
+    notice: document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent,
+    canvas: !document.getElementById('canvas').hidden })`));
+  if (!/graphics context/.test(shown.notice) || shown.canvas)
+    throw new Error(`while the context was away the page showed ${JSON.stringify(shown)}`);
+  const error = await errorText(page);
+  if (error)
+    throw new Error(`while the context was away the page showed "${error}"`);
+}
 
-    let seenPartly = false;
-    for (const rgb of partial) {
-      const rows = finishedRows(rgb, final);
-      if (typeof rows === 'string')
-        throw new Error(`while drawing: ${rows}`);
-      seenPartly = seenPartly || (rows > 0 && rows < height);
+// Waits until the page has loaded again: the document marked before is gone.
+async function reloaded(page) {
+  const start = Date.now();
+  while (Date.now() - start < timeoutMs) {
+    try {
+      if (await page.evaluate('document.readyState === "complete" && !window.beforeRestart'))
+        return;
+    } catch (error) {
+      // Between two documents.
     }
-    if (!seenPartly)
-      throw new Error('no partly drawn picture was seen while drawing');
+    await sleep(100);
+  }
+  throw new Error(`the page did not start again within ${timeoutMs / 1000} s`);
+}
 
-    // Asked only now: a 2D context on a canvas that has none would take
-    // the canvas from SDL.
-    const webGl = await page.evaluate('document.getElementById("canvas").getContext("2d") === null');
-    if (webGl !== wantWebGl)
-      throw new Error(`the canvas was drawn with ${webGl ? 'WebGL' : '2D'}`);
-    return `exact picture after ${seconds.toFixed(1)} s from navigation; ${partial.length} earlier captures, all rows-so-far exact and black below`;
+// The browser takes the canvas's WebGL context away, as on a GPU reset,
+// when the picture is finished ('finished') or while it is drawn
+// ('drawing'), and gives it back after a second or never: the page says
+// so meanwhile, and then shows the exact picture, with WebGL or, when the
+// context never came back, with the software renderer. Lost when finished,
+// the first drawing is also the whole check of SDL's WebGL renderer.
+function contextLossIsMended(engine, origin, when, restored) {
+  return onPage(engine, {}, async (page) => {
+    await page.goto(`${origin}/index.html?SDL_RENDER_DRIVER=opengles2`);
+    if (when === 'finished')
+      await watchDrawing(page, true);
+    else
+      await partlyDrawn(page);
+    await page.evaluate(`(function () {
+      var canvas = document.getElementById('canvas');
+      window.beforeRestart = true;
+      window.loseContext = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+      return true;
+    })()`);
+    await sleep(1000);
+    await showsTheNotice(page);
+    if (restored)
+      await page.evaluate('(window.loseContext.restoreContext(), true)');
+    await reloaded(page);
+    const address = await page.evaluate('window.location.search');
+    const renderer = new URLSearchParams(address).get('SDL_RENDER_DRIVER');
+    if (renderer !== (restored ? 'opengles2' : 'software'))
+      throw new Error(`the page started again as ${address}`);
+    return `${address}: ${await watchDrawing(page, restored)}`;
   });
 }
 
@@ -213,12 +304,20 @@ async function main() {
   const name = (engine) => engine[0].toUpperCase() + engine.slice(1);
   try {
     for (const engine of engines) {
-      await check(`WebTest.${name(engine)}.DefaultRendererDrawsTheExactPicture`,
-        () => drawsThePicture(engine, {}, `${origin}/index.html`, true));
+      // WebGL here is drawn by a software rasteriser, which Chromium and
+      // Firefox name: the page as opened takes the software renderer
+      // there. WebKit names every renderer "Apple GPU".
+      await check(`WebTest.${name(engine)}.AsOpenedDrawsTheExactPicture`,
+        () => drawsThePicture(engine, {}, `${origin}/index.html`, engine === 'webkit'));
       await check(`WebTest.${name(engine)}.SoftwareRendererDrawsTheExactPicture`,
         () => drawsThePicture(engine, {}, `${origin}/index.html?SDL_RENDER_DRIVER=software`, false));
       await check(`WebTest.${name(engine)}.FailedStartShowsTheErrorLine`,
         () => failedStartShowsTheErrorLine(engine, origin));
+      for (const [when, restored, what] of [['finished', true, 'LostWhenFinishedComesBack'],
+        ['drawing', true, 'LostWhileDrawingComesBack'], ['drawing', false, 'NeverRestoredDrawsInSoftware']]) {
+        await check(`WebTest.${name(engine)}.Context${what}`,
+          () => contextLossIsMended(engine, origin, when, restored));
+      }
     }
     // Without a display Firefox has no WebGL: the page picks SDL's
     // software renderer by itself.
