@@ -71,27 +71,31 @@ function bufferSha256(rgb) {
 }
 
 // How a capture during drawing relates to the finished picture: the number
-// of finished rows when those above are exactly the picture's and all below
-// are black; 0 when the canvas shows nothing yet (all one colour); else an
-// explanation.
+// of finished rows when, in every column, the rows from the top are
+// exactly the picture's and all below them are black; 0 when the canvas
+// shows nothing yet (all one colour); else an explanation. Columns may
+// differ by a row or two: WebKit's screenshot can join the tiles of two
+// frames shown one after the other. Then the fewest rows count.
 function finishedRows(rgb, final) {
-  const rowBytes = width * 3;
-  let rows = 0;
-  while (rows < height && rgb.compare(final, rows * rowBytes, (rows + 1) * rowBytes,
-    rows * rowBytes, (rows + 1) * rowBytes) === 0)
-    rows++;
   let blank = true;
   for (let i = 3; i < rgb.length && blank; i++)
     blank = rgb[i] === rgb[i % 3];
-  if (blank && rows === 0)
+  if (blank)
     return 0;
-  for (let i = rows * rowBytes; i < rgb.length; i++) {
-    if (rgb[i] !== 0) {
-      const pixel = Math.floor(i / 3);
-      return `${rows} rows finished, but pixel (${pixel % width}, ${Math.floor(pixel / width)}) is not black`;
+  let fewest = height;
+  for (let x = 0; x < width; x++) {
+    let y = 0;
+    const at = () => (y * width + x) * 3;
+    while (y < height && rgb[at()] === final[at()] && rgb[at() + 1] === final[at() + 1] &&
+      rgb[at() + 2] === final[at() + 2])
+      y++;
+    fewest = Math.min(fewest, y);
+    for (const rows = y; y < height; y++) {
+      if (rgb[at()] || rgb[at() + 1] || rgb[at() + 2])
+        return `${rows} rows finished in column ${x}, but pixel (${x}, ${y}) below them is not black`;
     }
   }
-  return rows;
+  return fewest;
 }
 
 let passed = 0;
