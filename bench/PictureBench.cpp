@@ -6,6 +6,7 @@
 // finished row.
 #include "CScreen.h"
 #include "Newton.h"
+#include "OffScreen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,8 +17,8 @@
 
 namespace {
 
-const int width = 1280;
-const int height = 720;
+const int width = pictureWidth;
+const int height = pictureHeight;
 
 void PictureWithComplex(std::vector<CColor>& out)
 {
@@ -104,8 +105,7 @@ BENCHMARK(BM_PictureFlat)->Unit(benchmark::kMillisecond);
 // A screen with its buffer on SDL's off-screen driver and software renderer.
 void OpenOffScreen(CScreen& s)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    UseOffScreen();
     s.Open("bench", width, height);
     s.CreateBuffer();
     s.Clear(CColor());

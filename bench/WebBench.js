@@ -13,15 +13,15 @@
 // page idles, in cores. Needs an X display in DISPLAY, as the page's test
 // does.
 //
-//   node bench/WebBench.js WEB_DIR [RUNS [DESKTOP_MS]]
+//   node bench/WebBench.js BUILD_DIR [RUNS [DESKTOP_MS]]
+//
+// BUILD_DIR is the browser's build folder, with the page in its web/.
 
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
-const { engines, serve, sleep, withPage } = require(path.join(__dirname, '..', 'tests', 'WebBrowsers.js'));
-
-const rows = 720;
+const { engines, pictureFacts, serve, sleep, waitFor, withPage } = require(path.join(__dirname, '..', 'tools', 'WebBrowsers.js'));
 
 const recorder = `
   window.shownRows = [];
@@ -47,15 +47,10 @@ function cpuJiffies() {
   return { busy: all - idle, all };
 }
 
-async function timeOnce(engine, url) {
-  const { value } = await withPage(engine, {}, async (page) => {
+function timeOnce(engine, url, rows) {
+  return withPage(engine, {}, async (page) => {
     await page.goto(url);
-    const start = Date.now();
-    while ((await page.evaluate('window.shownRows.length')) < rows) {
-      if (Date.now() - start > 300000)
-        throw new Error('the page never showed every row');
-      await sleep(250);
-    }
+    await waitFor('last row shown', async () => (await page.evaluate('window.shownRows.length')) >= rows);
     // One upload a row, and no more once the picture is done; meanwhile
     // the finished page idles.
     await sleep(1000);
@@ -73,21 +68,21 @@ async function timeOnce(engine, url) {
     const cores = ((after.busy - before.busy) / (after.all - before.all)) * require('os').cpus().length;
     return { first: times[0], last: times[times.length - 1], gap, cores };
   });
-  return value;
 }
 
 async function main() {
-  const dir = process.argv[2];
+  const buildDir = process.argv[2];
+  const { height } = pictureFacts(buildDir);
   const runs = Number(process.argv[3] || 3);
   const desktopMs = Number(process.argv[4] || 0);
-  const server = await serve(dir, recorder);
+  const server = await serve(path.join(buildDir, 'web'), recorder);
   const origin = `http://127.0.0.1:${server.address().port}`;
   try {
     for (const engine of engines) {
       for (const [name, query] of [['as opened', ''], ['WebGL', '?SDL_RENDER_DRIVER=opengles2'],
         ['software', '?SDL_RENDER_DRIVER=software']]) {
         for (let run = 1; run <= runs; run++) {
-          const { first, last, gap, cores } = await timeOnce(engine, `${origin}/index.html${query}`);
+          const { first, last, gap, cores } = await timeOnce(engine, `${origin}/index.html${query}`, height);
           const ratio = desktopMs ? ` (${(last / desktopMs).toFixed(2)} × the desktop)` : '';
           console.log(`${engine.padEnd(9)} ${name.padEnd(9)} run ${run}: rows shown from ` +
             `${(first / 1000).toFixed(2)} s to ${(last / 1000).toFixed(2)} s${ratio}; ` +

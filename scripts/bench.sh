@@ -8,11 +8,12 @@
 # engine on the same X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/lib.sh
+source scripts/lib/build.sh
+source scripts/lib/x.sh
 
 bash scripts/setup.sh bench
 bash scripts/setup.sh capture
-build build OFF picture-bench newton-fractal sdl-trace
+build build -DNEWTON_TESTS=OFF -- picture-bench newton-fractal sdl-trace
 build/picture-bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true "$@"
 
 # The recorder, logging nothing, closes the window right after the last
@@ -21,7 +22,7 @@ time_run() {
   local what=$1 start end
   shift
   start=$(date +%s%N)
-  env "$@" LD_PRELOAD="$PWD/build/tests/libsdl-trace.so" NEWTON_TRACE_QUIT=present:720 \
+  env "$@" LD_PRELOAD="$PWD/build/tools/libsdl-trace.so" NEWTON_TRACE_QUIT=present:last \
     build/newton-fractal 2>/dev/null
   end=$(date +%s%N)
   run_ms=$(((end - start) / 1000000))
@@ -37,8 +38,8 @@ desktop_ms=$run_ms
 
 # The page in each browser engine, on the same X server, once it is built
 # (scripts/build-web.sh), beside the desktop program as a user starts it.
-if [ -f build-wasm32-emscripten/web/index.html ]; then
+if [ -f build-wasm32-emscripten/picture.json ]; then
   bash scripts/setup.sh browser
   npm ci --ignore-scripts --no-audit --no-fund
-  node bench/WebBench.js build-wasm32-emscripten/web 3 "$desktop_ms"
+  node bench/WebBench.js build-wasm32-emscripten 3 "$desktop_ms"
 fi

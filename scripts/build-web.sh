@@ -11,7 +11,29 @@
 # With --no-tests, only the program: what a release needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/lib.sh
+source scripts/lib/build.sh
+source scripts/lib/sdl.sh
+source scripts/lib/zip.sh
+
+# write_sdl_checks CMAKECACHE VERSIONS: the answers of a full SDL2
+# configure's checks in CMAKECACHE, as a CMake initial cache (cmake -C)
+# for those versions (a "# For:" line), so that the next configure asks
+# none of them again.
+write_sdl_checks() {
+  local cache=$1 versions=$2
+  # REUSE-IgnoreStart: the lines below are the written file's, not this one's.
+  printf '%s\n' "# SPDX-FileCopyrightText: 2026 The Newton fractal developers" \
+    "# SPDX-License-Identifier: MIT" "" \
+    "# The answers of SDL2's configure checks for the browser, taken from a full" \
+    "# configure by scripts/build-web.sh, which uses them only for the versions" \
+    "# below and otherwise configures in full and writes this file anew." \
+    "# For: $versions"
+  sed -n 's/^\([A-Za-z0-9_]*\):INTERNAL=\(1\|\)$/\1 \2/p' "$cache" | grep -v '^CMAKE_' | LC_ALL=C sort |
+    while read -r name value; do
+      echo "set($name \"$value\" CACHE INTERNAL \"\")"
+    done
+  # REUSE-IgnoreEnd
+}
 
 tests=ON
 [ "${1:-}" != --no-tests ] || tests=OFF
@@ -26,10 +48,10 @@ triplet=wasm32-emscripten
 
 # SDL2's configure checks, each a whole Emscripten link, take over ten
 # minutes; their answers for these versions of SDL2 and Emscripten are kept
-# beside the toolchain file. For any other versions SDL2 is configured in
-# full, and the file is written anew from what that found.
+# in cmake/sdl2-checks/. For any other versions SDL2 is configured in full,
+# and the file is written anew from what that found.
 sdl_source
-checks=cmake/toolchains/$triplet.sdl2-checks.cmake
+checks=cmake/sdl2-checks/$triplet.cmake
 for_versions="libsdl2 ${SDL_SOURCE##*/libsdl2-}, emscripten $(dpkg-query -W -f='${Version}' emscripten)"
 initial=()
 ! grep -qxF "# For: $for_versions" "$checks" 2>/dev/null || initial=(-C "$checks")

@@ -13,7 +13,9 @@
 # With --no-tests, only the program: what a release needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/lib.sh
+source scripts/lib/build.sh
+source scripts/lib/sdl.sh
+source scripts/lib/zip.sh
 
 tests=ON
 [ "${1:-}" != --no-tests ] || tests=OFF

@@ -9,7 +9,8 @@
 # machine's is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/lib.sh
+source scripts/lib/build.sh
+source scripts/lib/zip.sh
 
 git rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
   { echo "release.sh: a release is made from a git clone" >&2; exit 1; }
@@ -22,7 +23,7 @@ bash scripts/setup.sh release
 rm -rf dist
 mkdir dist
 
-build build-release OFF newton-fractal
+build build-release -DNEWTON_TESTS=OFF -- newton-fractal
 rm -rf build-release/deb
 cpack -G DEB -B build-release/deb --config build-release/CPackConfig.cmake >/dev/null
 cp build-release/deb/newton-fractal_"$version"_*.deb dist/

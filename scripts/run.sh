@@ -7,11 +7,12 @@
 # the picture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/lib.sh
+source scripts/lib/build.sh
+source scripts/lib/x.sh
 
 bash scripts/setup.sh
 if display_answers; then
-  build build OFF newton-fractal
+  build build -DNEWTON_TESTS=OFF -- newton-fractal
   exec build/newton-fractal
 fi
 
@@ -21,7 +22,7 @@ else
   echo "No display here (neither DISPLAY nor WAYLAND_DISPLAY is set): drawing on a private X server and saving the picture instead." >&2
 fi
 bash scripts/setup.sh capture
-build build OFF newton-fractal capture-window
+build build -DNEWTON_TESTS=OFF -- newton-fractal capture-window
 start_xvfb
 save_finished_window build build/newton-fractal.png
 echo "The finished window: $PWD/build/newton-fractal.png"

@@ -6,10 +6,11 @@
 # waits for the finished picture, and saves the window as the server shows it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/lib.sh
+source scripts/lib/build.sh
+source scripts/lib/x.sh
 
 bash scripts/setup.sh capture
-build build OFF newton-fractal capture-window
+build build -DNEWTON_TESTS=OFF -- newton-fractal capture-window
 start_xvfb
 save_finished_window build docs/newton-fractal.png
 echo "wrote docs/newton-fractal.png"

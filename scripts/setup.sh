@@ -13,7 +13,7 @@
 # "release" (what the Debian package is made with, and unzip).
 # Nothing is fetched when everything is already there.
 set -euo pipefail
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib/build.sh"
 
 packages=(cmake g++ make libsdl2-dev x11-utils)
 need_arch=()

@@ -8,6 +8,7 @@
 # errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/build.sh
 
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 builds=(
@@ -26,8 +27,7 @@ export UBSAN_OPTIONS=print_stacktrace=1
 for build in "${builds[@]}"; do
   IFS='|' read -r name cxx type flags <<<"$build"
   echo "=== $name: $cxx, $type ${flags:+, $flags}"
-  cmake -S . -B "build-$name" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$type" \
-    -DCMAKE_CXX_FLAGS="$flags" -DNEWTON_WERROR=ON >/dev/null
-  cmake --build "build-$name" -j"$(nproc)"
+  build "build-$name" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$type" -DCMAKE_CXX_FLAGS="$flags" \
+    -DNEWTON_WERROR=ON
   ctest --test-dir "build-$name" --output-on-failure -E 'WindowTest|WaylandTest|WineTest|WindowsInstallerTest|Memcheck|InstallTest'
 done

@@ -9,10 +9,11 @@
 # sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/lib.sh
+source scripts/lib/build.sh
+source scripts/lib/sdl.sh
 
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(i686-linux-gnu aarch64-linux-gnu arm-linux-gnueabihf s390x-linux-gnu)
+[ ${#targets[@]} -gt 0 ] || targets=("${cross_targets[@]}")
 
 bash scripts/setup.sh cross "${targets[@]}"
 for triplet in "${targets[@]}"; do

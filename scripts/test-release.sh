@@ -12,7 +12,8 @@
 # nothing. Checks what the zips hold.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/lib.sh
+source scripts/lib/build.sh
+source scripts/lib/process.sh
 
 start=$SECONDS
 if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then

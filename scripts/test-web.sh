@@ -7,7 +7,7 @@
 # (tests/WebTest.js).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/lib.sh
+source scripts/lib/x.sh
 
 start=$SECONDS
 bash scripts/build-web.sh
@@ -18,5 +18,5 @@ dir=build-wasm32-emscripten
 ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
 # Firefox and WebKit have WebGL only on an X display.
 start_xvfb
-node tests/WebTest.js "$dir/web"
+node tests/WebTest.js "$dir"
 echo "=== web: $((SECONDS - start)) s"

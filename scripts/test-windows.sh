@@ -8,12 +8,14 @@
 # program's whole life in a prefix of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/lib.sh
+source scripts/lib/build.sh
+source scripts/lib/x.sh
+source scripts/lib/wine.sh
 
 start=$SECONDS
 bash scripts/build-windows.sh
 bash scripts/setup.sh test
-build build ON window-tests
+build build -- window-tests
 dir=$PWD/build-x86_64-w64-mingw32
 
 start_xvfb

@@ -15,15 +15,17 @@
 # release in the other. Each lane's output comes out whole when it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/lib.sh
+source scripts/lib/build.sh
+source scripts/lib/process.sh
+source scripts/lib/sdl.sh
+source scripts/lib/x.sh
 
 native_only=false
 [ "${1:-}" = --native ] && native_only=true
 
 start=$SECONDS
 bash scripts/setup.sh test
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DNEWTON_TESTS=ON -DNEWTON_WERROR=ON
-cmake --build build -j"$(nproc)"
+build build -DNEWTON_TESTS=ON -DNEWTON_WERROR=ON
 
 start_xvfb
 ctest --test-dir build --output-on-failure
@@ -36,8 +38,7 @@ fi
 
 # Everything the lanes install and fetch, first: two apt-gets at once
 # would wait on each other's lock, or fail.
-targets=(i686-linux-gnu aarch64-linux-gnu arm-linux-gnueabihf s390x-linux-gnu)
-for profile in "cross ${targets[*]}" windows web browser release; do
+for profile in "cross ${cross_targets[*]}" windows web browser release; do
   bash scripts/setup.sh $profile
 done
 sdl_source

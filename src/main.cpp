@@ -11,9 +11,9 @@ int main(int argc, char* argv[])
     (void)argc;
     (void)argv;
 
-    const int width = 1280;
-    const int height = 720;
-    screen.Open("Ravevi zizezev 6", width, height);
+    const int width = pictureWidth;
+    const int height = pictureHeight;
+    screen.Open(windowTitle, width, height);
     screen.CreateBuffer();
     screen.Clear(CColor(0, 0, 0, 255));
 

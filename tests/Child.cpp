@@ -11,8 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -115,21 +113,35 @@ Child Child::Start(const std::vector<std::string>& argv, const ChildEnv& env)
     return child;
 }
 
-bool Child::WaitFor(int timeoutMs, ChildResult& result)
+testing::AssertionResult WaitWhileRunning(Child& child, const std::function<bool()>& done,
+                                          const std::string& what)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        int status;
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            result.status = status;
-            result.out = ReadAll(outFd);
-            pid = -1;
-            return true;
-        }
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    ChildResult r;
+    bool ended = false;
+    if (WaitUntil([&] { return (ended = child.WaitFor(r, 0)) || done(); }) && !ended)
+        return testing::AssertionSuccess();
+    if (ended)
+        return testing::AssertionFailure() << "it ended, status " << r.status << ", before " << what << ": "
+                                           << r.out;
+    return testing::AssertionFailure() << "no " << what << " within " << waitTimeoutMs << " ms";
+}
+
+Child StartProgram(const ChildEnv& env, const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv = {NEWTON_FRACTAL};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return Child::Start(argv, env);
+}
+
+bool Child::WaitFor(ChildResult& result, long long timeoutMs)
+{
+    int status;
+    if (!WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, timeoutMs))
+        return false;
+    result.status = status;
+    result.out = ReadAll(outFd);
+    pid = -1;
+    return true;
 }
 
 void Child::Kill()

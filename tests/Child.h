@@ -3,9 +3,15 @@
 
 #pragma once
 
+// The tests' harness: children (the real program among them) with their
+// environment, the one wait policy (Wait.h) and the off-screen set-up
+// (OffScreen.h).
+
+#include "OffScreen.h"
+#include "Wait.h"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,17 +36,20 @@ struct Child {
 
     static Child Start(const std::vector<std::string>& argv, const ChildEnv& env);
     // Waits at most timeoutMs; false when the child is still running.
-    bool WaitFor(int timeoutMs, ChildResult& result);
+    bool WaitFor(ChildResult& result, long long timeoutMs = waitTimeoutMs);
     // Ends a child that is still running and reaps it.
     void Kill();
 };
 
-// How long the tests wait: a steady clock, read in milliseconds.
-using Clock = std::chrono::steady_clock;
-inline long long MsSince(Clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
+// Waits until done() says yes while the child runs (WaitUntil); fails,
+// saying so, when the child ends first or the wait runs out. what names
+// what is awaited.
+testing::AssertionResult WaitWhileRunning(Child& child, const std::function<bool()>& done,
+                                          const std::string& what);
+
+// The real program with these arguments, in this environment (added to this
+// process's).
+Child StartProgram(const ChildEnv& env, const std::vector<std::string>& args = {});
 
 // Whether the child exited normally with this status.
 bool ExitedWith(const ChildResult& r, int code);

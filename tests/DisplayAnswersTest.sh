@@ -7,21 +7,18 @@
 # forwarding), a Wayland socket that is not there, and no display at all
 # do not.
 set -euo pipefail
-source "$(dirname "$0")/../scripts/lib.sh"
-
-[ -n "${DISPLAY:-}" ] || { echo "needs an X server; the test command starts one"; exit 77; }
+source "$(dirname "$0")/assert.sh"
+needs_x
+x_lib=$(dirname "$0")/../scripts/lib/x.sh
 dead=:77
 while [ -e "/tmp/.X11-unix/X${dead#:}" ]; do dead=:$((${dead#:} + 1)); done
 
-fail=0
-expect() {
-  local want=$1 got=answers
-  shift
-  env "$@" bash -c 'source "$0"; display_answers' "$(dirname "$0")/../scripts/lib.sh" || got=silent
-  [ "$got" = "$want" ] || { echo "$*: $got, not $want"; fail=1; }
+# answers VARIABLE=VALUE...: what display_answers says with this environment.
+answers() {
+  env "$@" bash -c 'source "$0"; display_answers' "$x_lib" && echo answers || echo silent
 }
-expect answers WAYLAND_DISPLAY= DISPLAY="$DISPLAY"
-expect silent WAYLAND_DISPLAY= DISPLAY="$dead"
-expect silent WAYLAND_DISPLAY=wayland-none XDG_RUNTIME_DIR=/nonexistent DISPLAY=
-expect silent WAYLAND_DISPLAY= DISPLAY=
-exit $fail
+expect "a live X server" "$(answers WAYLAND_DISPLAY= DISPLAY="$DISPLAY")" answers
+expect "a dead display" "$(answers WAYLAND_DISPLAY= DISPLAY="$dead")" silent
+expect "a missing Wayland socket" "$(answers WAYLAND_DISPLAY=wayland-none XDG_RUNTIME_DIR=/nonexistent DISPLAY=)" silent
+expect "no display" "$(answers WAYLAND_DISPLAY= DISPLAY=)" silent
+finish

@@ -12,12 +12,10 @@
 
 namespace {
 
-// Starts SDL video on the off-screen driver; with the software hint a
-// renderer can be made.
+// Starts SDL video off-screen, where a renderer can be made.
 SDL_Renderer* SoftwareRenderer()
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    UseOffScreen();
     sdl.Init(SDL_INIT_VIDEO);
     SDL_Window* window = sdl.CreateWindow("fail test", 0, 0, 4, 4, 0);
     return sdl.CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);

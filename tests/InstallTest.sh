@@ -13,7 +13,8 @@
 #     the program unpacked from it shows the exact picture on the X server
 #     in DISPLAY and exits 0 when its window is closed.
 set -euo pipefail
-source "$(dirname "$0")/../scripts/lib.sh"
+source "$(dirname "$0")/assert.sh"
+source "$(dirname "$0")/../scripts/lib/x.sh"
 
 mode=$1 build=$2
 tmp=$(mktemp -d)
@@ -40,17 +41,16 @@ LIST
   for size in 48 128 256; do
     identify -format '%wx%h\n' "$tmp/share/icons/hicolor/${size}x$size/apps/$id.png" | grep -qx "${size}x$size"
   done
-  remarks=$(desktop-file-validate "$tmp/share/applications/$id.desktop" 2>&1)
-  [ -z "$remarks" ] || { echo "$remarks"; exit 1; }
+  expect_quiet desktop-file-validate "$(desktop-file-validate "$tmp/share/applications/$id.desktop" 2>&1)"
   appstreamcli validate --no-net --strict "$tmp/share/metainfo/$id.metainfo.xml"
   grep -q '<project_license>MIT</project_license>' "$tmp/share/metainfo/$id.metainfo.xml"
   # man prints what it would warn of on standard error.
-  remarks=$(LC_ALL=C MANWIDTH=80 man --warnings -l "$tmp/share/man/man1/newton-fractal.1.gz" 2>&1 >/dev/null)
-  [ -z "$remarks" ] || { echo "$remarks"; exit 1; }
+  expect_quiet "man --warnings" \
+    "$(LC_ALL=C MANWIDTH=80 man --warnings -l "$tmp/share/man/man1/newton-fractal.1.gz" 2>&1 >/dev/null)"
   ;;
 deb)
   capture=$3
-  [ -n "${DISPLAY:-}" ] || { echo "needs an X server; the test command starts one"; exit 77; }
+  needs_x
   cpack -G DEB -B "$tmp" --config "$build/CPackConfig.cmake" >/dev/null
   deb=$(echo "$tmp"/newton-fractal_*.deb)
   dpkg-deb -f "$deb" Depends | grep -q libsdl2
@@ -64,3 +64,4 @@ deb)
   show_finished "$tmp/root/usr/bin/newton-fractal" "$capture" "$tmp/window.ppm"
   ;;
 esac
+finish

@@ -14,22 +14,16 @@
 #
 # Skips (77) without an X server or a setup program named.
 set -euo pipefail
+source "$(dirname "$0")/assert.sh"
+source "$(dirname "$0")/../scripts/lib/wine.sh"
 window_tests=$1 version=$2 setup=${NEWTON_WINDOWS_SETUP:-}
-[ -n "${DISPLAY:-}" ] || { echo "needs an X server; the test command starts one"; exit 77; }
-[ -n "$setup" ] || { echo "no setup program named; scripts/test-windows.sh names one"; exit 77; }
+needs_x
+[ -n "$setup" ] || skip "no setup program named; scripts/test-windows.sh names one"
 
-wine=/usr/lib/wine/wine64 wineserver=/usr/lib/wine/wineserver
-WINEPREFIX=$(mktemp -d)
-# No menu files in $HOME from the shortcut; no Mono or Gecko, whose
-# installers would ask.
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
-trap '$wineserver -k 2>/dev/null; rm -rf "$WINEPREFIX"' EXIT
-
-failures=0
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
+prefix=$(mktemp -d)
+on_exit '"$wineserver" -k 2>/dev/null; rm -rf "$prefix"'
+wine_prefix "$prefix"
+"$wineserver" -w
 
 # run PROGRAM ARG...: a Windows program, which must exit with status 0,
 # and then every process it leaves behind to its end: the uninstaller
@@ -54,12 +48,6 @@ reg_value() {
     awk -v name="$2" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
 }
 
-# expect WHAT GOT WANT
-expect() {
-  [ "$2" = "$3" ] || fail "$1 is \"$2\", not \"$3\""
-}
-
-run wineboot --init
 key='Software\Microsoft\Windows\CurrentVersion\Uninstall\NewtonFractal'
 files=$(printf '%s\n' LICENSE README.txt SDL2.dll THIRD-PARTY-NOTICES.txt newton-fractal.exe uninstall.exe)
 
@@ -116,5 +104,5 @@ for mode in AllUsers CurrentUser; do
   expect "the entry after uninstalling" "$(reg_value "$hive\\$key" DisplayName)" ""
 done
 
-[ "$failures" -eq 0 ] || exit 1
+finish
 echo "the installer's whole life, for every user and for one: passed"

@@ -19,14 +19,14 @@ namespace {
 long Allocations(int rows)
 {
     std::string log = testing::TempDir() + "newton-memcheck-" + std::to_string(getpid());
+    ChildEnv env = offScreen;
+    env.push_back({"LD_PRELOAD", SDL_TRACE});
+    env.push_back({"NEWTON_TRACE_QUIT", "present:" + std::to_string(rows)});
     Child child = Child::Start({VALGRIND, "--error-exitcode=1", "--suppressions=" VALGRIND_SUPPRESSIONS,
                                 "--log-file=" + log, NEWTON_FRACTAL},
-                               {{"SDL_VIDEODRIVER", "dummy"},
-                                {"SDL_RENDER_DRIVER", "software"},
-                                {"LD_PRELOAD", SDL_TRACE},
-                                {"NEWTON_TRACE_QUIT", "present:" + std::to_string(rows)}});
+                               env);
     ChildResult r;
-    if (!child.WaitFor(300000, r)) {
+    if (!child.WaitFor(r)) {
         child.Kill();
         ADD_FAILURE() << "the program did not end under valgrind";
         return -1;

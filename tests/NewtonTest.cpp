@@ -119,8 +119,7 @@ TEST(NewtonTest, WholePictureDigest)
     const std::vector<CColor>& picture = Picture();
     for (const CColor& c : picture)
         ASSERT_EQ(c.a, 255);
-    EXPECT_EQ(Sha256Hex(picture.data(), picture.size() * sizeof(CColor)),
-              "72d4a85036834b4e4950341bc6a04f5f3c284ac0ef0b66ec4dbc4fad6aacdb9b");
+    EXPECT_EQ(Sha256Hex(picture.data(), picture.size() * sizeof(CColor)), PICTURE_SHA256);
 }
 
 TEST(NewtonTest, Sha256KnownAnswers)

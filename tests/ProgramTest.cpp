@@ -18,21 +18,13 @@
 
 namespace {
 
-const int timeoutMs = 60000;
-
-// The real program, off-screen: SDL's dummy video driver and, since that
-// has no accelerated renderer, the software one.
-const ChildEnv offScreen = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "software"}};
-
 ChildResult RunProgram(const std::vector<std::string>& args, const ChildEnv& env)
 {
-    std::vector<std::string> argv = {NEWTON_FRACTAL};
-    argv.insert(argv.end(), args.begin(), args.end());
-    Child child = Child::Start(argv, env);
+    Child child = StartProgram(env, args);
     ChildResult result;
-    if (!child.WaitFor(timeoutMs, result)) {
+    if (!child.WaitFor(result)) {
         child.Kill();
-        ADD_FAILURE() << "the program did not end within " << timeoutMs << " ms";
+        ADD_FAILURE() << "the program did not end within " << waitTimeoutMs << " ms";
     }
     return result;
 }
@@ -51,18 +43,15 @@ TEST(ProgramTest, InterruptEndsTheRunCleanly)
     ChildEnv env = offScreen;
     env.push_back({"LD_PRELOAD", SDL_TRACE});
     env.push_back({"NEWTON_TRACE", trace});
-    Child child = Child::Start({NEWTON_FRACTAL}, env);
-    auto sdlIsUp = [&] {
+    Child child = StartProgram(env);
+    ASSERT_TRUE(WaitUntil([&] {
         std::ifstream in(trace);
         std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         return all.find("CreateWindow") != std::string::npos;
-    };
-    for (int i = 0; i < timeoutMs / 5 && !sdlIsUp(); i++)
-        usleep(5000);
-    ASSERT_TRUE(sdlIsUp());
+    })) << "SDL never made the window";
     kill(child.pid, SIGINT);
     ChildResult r;
-    ASSERT_TRUE(child.WaitFor(timeoutMs, r)) << "the program did not end after SIGINT";
+    ASSERT_TRUE(child.WaitFor(r)) << "the program did not end after SIGINT";
     std::remove(trace.c_str());
     EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
     EXPECT_EQ(r.out, "");
@@ -111,12 +100,13 @@ const std::string showAgain = "show again";
 // and opaque black below.
 std::vector<std::string> Expected(int rows, const std::vector<std::string>& idle)
 {
+    const std::string size = std::to_string(pictureWidth) + " " + std::to_string(pictureHeight);
     std::vector<std::string> lines = {
         "Init 32",
-        "CreateWindow \"Ravevi zizezev 6\" 536805376 536805376 1280 720 4",
+        "CreateWindow \"" + std::string(windowTitle) + "\" 536805376 536805376 " + size + " 4",
         "CreateRenderer window -1 2",
         // BGRA32: 372645892, ARGB8888, on a little-endian machine.
-        "CreateTexture renderer " + std::to_string(SDL_PIXELFORMAT_BGRA32) + " 0 1280 720",
+        "CreateTexture renderer " + std::to_string(SDL_PIXELFORMAT_BGRA32) + " 0 " + size,
     };
     std::vector<CColor> frame(pictureWidth * pictureHeight, CColor(0, 0, 0, 255));
     const std::vector<CColor>& picture = Picture();
@@ -153,7 +143,7 @@ TEST(ProgramTest, FullRunDrawsRowByRowThenIdles)
     // Arguments are ignored. The close request comes while idle: the loop
     // polls, sleeps 16 ms, polls the request, sleeps once more, and ends.
     std::vector<std::string> got = Traced("delay:1", 0, "", {"--help", "-w", "640"});
-    ExpectSameCalls(got, Expected(720, {"PollEvent", "Delay 16", "PollEvent", "Delay 16"}));
+    ExpectSameCalls(got, Expected(pictureHeight, {"PollEvent", "Delay 16", "PollEvent", "Delay 16"}));
 }
 
 TEST(ProgramTest, CloseWhileDrawingStopsAtTheEndOfARow)
@@ -169,7 +159,7 @@ TEST(ProgramTest, CloseWhileDrawingStopsAtTheEndOfARow)
         // Each event queued in front of the request costs one more row.
         {100, 3, 103, {}},
         // Seen only once idle: no row is drawn twice, and the wait ends.
-        {719, 2, 720, {"PollEvent", "Delay 16"}},
+        {pictureHeight - 1, 2, pictureHeight, {"PollEvent", "Delay 16"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("quit after present " + std::to_string(c.afterPresent) + " behind " +
@@ -181,9 +171,10 @@ TEST(ProgramTest, CloseWhileDrawingStopsAtTheEndOfARow)
 
 TEST(ProgramTest, ExposedWindowIsShownAgainBeforeTheNextDelay)
 {
+    const std::string lastRow = "present:" + std::to_string(pictureHeight);
     const struct {
-        const char* exposures;
-        const char* quit;
+        std::string exposures;
+        std::string quit;
         std::vector<std::string> idle;
     } cases[] = {
         // Exposed while idle, twice in a row and once more later: each
@@ -193,14 +184,14 @@ TEST(ProgramTest, ExposedWindowIsShownAgainBeforeTheNextDelay)
           "PollEvent", "Delay 16", "PollEvent", showAgain, "Delay 16", "PollEvent", "Delay 16"}},
         // Exposed after the last row was shown: the first idle round shows
         // it again.
-        {"present:720", "delay:1", {"PollEvent", showAgain, "Delay 16", "PollEvent", "Delay 16"}},
+        {lastRow, "delay:1", {"PollEvent", showAgain, "Delay 16", "PollEvent", "Delay 16"}},
         // Exposed while drawing: the next row's update covers it, so the
         // idle phase is as without exposures.
         {"present:300 present:500", "delay:1", {"PollEvent", "Delay 16", "PollEvent", "Delay 16"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("exposed at ") + c.exposures);
-        ExpectSameCalls(Traced(c.quit, 0, c.exposures), Expected(720, c.idle));
+        SCOPED_TRACE("exposed at " + c.exposures);
+        ExpectSameCalls(Traced(c.quit, 0, c.exposures), Expected(pictureHeight, c.idle));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "CInput.h"
 #include "CScreen.h"
+#include "OffScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,7 @@ protected:
 
     void SetUp() override
     {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        UseOffScreen();
         s.Open("screen test", w, h);
     }
 

@@ -19,7 +19,6 @@
 
 namespace {
 
-const int timeoutMs = 120000;
 // weston's output: room for the window and its title bar below the panel.
 const int outputWidth = 1600, outputHeight = 1000;
 // Where libdecor's close button lies, from the top right corner of the
@@ -64,14 +63,10 @@ protected:
                                "--width=" + std::to_string(outputWidth), "--height=" + std::to_string(outputHeight),
                                "--socket=wayland-test", "--log=" + runtimeDir + "/weston.log"},
                               {{"XDG_RUNTIME_DIR", runtimeDir}, {"WAYLAND_DISPLAY", ""}});
-        auto start = Clock::now();
-        while (!std::filesystem::exists(runtimeDir + "/wayland-test") ||
-               (output = x.Find("Weston Compositor - screen0")) == 0) {
-            ChildResult r;
-            ASSERT_FALSE(weston.WaitFor(0, r)) << "weston ended at its start";
-            ASSERT_LT(MsSince(start), timeoutMs) << "weston did not start";
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        ASSERT_TRUE(WaitWhileRunning(weston, [&] {
+            return std::filesystem::exists(runtimeDir + "/wayland-test") &&
+                   (output = x.Find("Weston Compositor - screen0")) != 0;
+        }, "weston's socket and window")) << "weston";
         // The pointer rests on weston's panel, where no window goes.
         ASSERT_NO_FATAL_FAILURE(
             Pointer({"mousemove", "--window", std::to_string(output), std::to_string(outputWidth - 5), "5"}));
@@ -92,33 +87,28 @@ protected:
         argv.insert(argv.end(), command.begin(), command.end());
         Child tool = Child::Start(argv, {});
         ChildResult r;
-        ASSERT_TRUE(tool.WaitFor(timeoutMs, r));
+        ASSERT_TRUE(tool.WaitFor(r));
         ASSERT_TRUE(ExitedWith(r, 0)) << "xdotool failed: " << r.out;
     }
 };
 
 TEST_F(WaylandTest, ShowsTheExactPictureAndClosesWithStatusZero)
 {
-    program = Child::Start({NEWTON_FRACTAL}, {{"SDL_VIDEODRIVER", "wayland"},
-                                              {"SDL_RENDER_DRIVER", ""},
-                                              {"WAYLAND_DISPLAY", "wayland-test"},
-                                              {"XDG_RUNTIME_DIR", runtimeDir},
-                                              {"DISPLAY", ""}});
+    program = StartProgram({{"SDL_VIDEODRIVER", "wayland"},
+                            {"SDL_RENDER_DRIVER", ""},
+                            {"WAYLAND_DISPLAY", "wayland-test"},
+                            {"XDG_RUNTIME_DIR", runtimeDir},
+                            {"DISPLAY", ""}});
     const std::vector<uint32_t> want = PictureRgb();
     int left = 0, top = 0;
-    auto start = Clock::now();
-    while (!FindPicture(x.Capture(output), outputWidth, want, left, top)) {
-        ChildResult r;
-        ASSERT_FALSE(program.WaitFor(0, r)) << "the program ended: status " << r.status << ", " << r.out;
-        ASSERT_LT(MsSince(start), timeoutMs) << "weston never showed the exact finished picture";
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    ASSERT_TRUE(WaitWhileRunning(program, [&] { return FindPicture(x.Capture(output), outputWidth, want, left, top); },
+                                 "exact finished picture in weston's output")) << "the program";
 
     ASSERT_NO_FATAL_FAILURE(Pointer({"mousemove", "--window", std::to_string(output),
                                      std::to_string(left + pictureWidth - closeFromRight),
                                      std::to_string(top - closeAbove), "click", "1"}));
     ChildResult r;
-    ASSERT_TRUE(program.WaitFor(timeoutMs, r)) << "the program did not end after its close button";
+    ASSERT_TRUE(program.WaitFor(r)) << "the program did not end after its close button";
     EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
     EXPECT_EQ(r.out, "");
 }

@@ -14,9 +14,11 @@
 // a failing start puts the program's one error line on the page and in the
 // console; and that a browser without WebAssembly is told so.
 //
-//   node tests/WebTest.js WEB_DIR [PATTERN]
+//   node tests/WebTest.js BUILD_DIR [PATTERN]
 //
-// With a PATTERN (a regular expression), only the checks it matches.
+// BUILD_DIR is the browser's build folder: the page in its web/, the
+// picture's facts in its picture.json. With a PATTERN (a regular
+// expression), only the checks it matches.
 //
 // Needs an X display in DISPLAY: Firefox and WebKit have WebGL only there.
 // What is on screen is read by screenshots of the canvas's box: a WebGL
@@ -28,16 +30,17 @@ const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const { PNG } = require('pngjs');
-const { engines, serve, sleep, withPage } = require('./WebBrowsers.js');
+const { engines, pictureFacts, serve, sleep, waitFor, withPage } = require('../tools/WebBrowsers.js');
 
-const width = 1280;
-const height = 720;
-// SHA-256 of the finished picture as the program's buffer holds it (blue,
-// green, red, alpha for each pixel, row 0 first): the unit tests' value.
-const pictureSha256 = '72d4a85036834b4e4950341bc6a04f5f3c284ac0ef0b66ec4dbc4fad6aacdb9b';
-const title = 'Ravevi zizezev 6';
-// Generous: WebGL on a software rasteriser on a loaded machine is slow.
-const timeoutMs = 240000;
+const buildDir = process.argv[2];
+if (!buildDir || !fs.existsSync(path.join(buildDir, 'web', 'index.html'))) {
+  console.error('usage: node tests/WebTest.js BUILD_DIR [PATTERN] (the browser build, with web/index.html)');
+  process.exit(2);
+}
+// The window's title and size, and the SHA-256 of the finished picture as
+// the program's buffer holds it (blue, green, red, alpha for each pixel,
+// row 0 first): the unit tests' value.
+const { title, width, height, sha256: pictureSha256 } = pictureFacts(buildDir);
 
 // What the screen shows in the canvas's box, as RGB bytes.
 async function canvasPixels(page) {
@@ -117,35 +120,24 @@ async function check(name, body) {
   }
 }
 
-// One page in a new browser of the engine, closed afterwards; the result
-// says when WebKit's page process crashed on the way (withPage).
-async function onPage(engine, options, body) {
-  const { value, crashes } = await withPage(engine, options, body);
-  return crashes ? `${value}; after ${crashes} crash(es) of WebKit's page process` : value;
-}
-
 // Watches the page draw, from its start to the exact finished picture:
 // the title, a partly drawn picture on the way (finished rows exact, all
 // below black), no error line, and the renderer expected (WebGL or 2D).
 async function watchDrawing(page, wantWebGl) {
   const start = Date.now();
   const partial = [];
-  let final = null;
-  while (Date.now() - start < timeoutMs) {
+  const final = await waitFor('exact finished picture', async () => {
     const rgb = await canvasPixels(page);
-    if (bufferSha256(rgb) === pictureSha256) {
-      final = rgb;
-      break;
-    }
+    if (bufferSha256(rgb) === pictureSha256)
+      return rgb;
     if (partial.length < 200)
       partial.push(rgb);
     const error = await errorText(page);
     if (error)
       throw new Error(`the page shows "${error}"`);
-  }
+    return false;
+  }, { pollMs: 0 });
   const seconds = (Date.now() - start) / 1000;
-  if (!final)
-    throw new Error(`no exact finished picture within ${timeoutMs / 1000} s`);
 
   const gotTitle = await page.evaluate('document.title');
   if (gotTitle !== title)
@@ -171,25 +163,20 @@ async function watchDrawing(page, wantWebGl) {
 
 // The page drawn with a renderer, from navigation on.
 function drawsThePicture(engine, options, url, wantWebGl) {
-  return onPage(engine, options, async (page) => {
+  return withPage(engine, options, async (page) => {
     await page.goto(url);
     return watchDrawing(page, wantWebGl);
   });
 }
 
 // Waits until the canvas shows some rows of the picture, not yet all.
-async function partlyDrawn(page) {
-  const start = Date.now();
-  while (Date.now() - start < timeoutMs) {
+function partlyDrawn(page) {
+  return waitFor('drawing on the canvas', async () => {
     const rgb = await canvasPixels(page);
     if (bufferSha256(rgb) === pictureSha256)
       throw new Error('the picture was finished before it was caught partly drawn');
-    for (let i = 0; i < rgb.length; i++) {
-      if (rgb[i] !== 0)
-        return;
-    }
-  }
-  throw new Error(`nothing was drawn within ${timeoutMs / 1000} s`);
+    return rgb.some((byte) => byte !== 0);
+  }, { pollMs: 0 });
 }
 
 // What the page shows while its WebGL context is away: its notice, not
@@ -205,19 +192,11 @@ async function showsTheNotice(page) {
     throw new Error(`while the context was away the page showed "${error}"`);
 }
 
-// Waits until the page has loaded again: the document marked before is gone.
-async function reloaded(page) {
-  const start = Date.now();
-  while (Date.now() - start < timeoutMs) {
-    try {
-      if (await page.evaluate('document.readyState === "complete" && !window.beforeRestart'))
-        return;
-    } catch (error) {
-      // Between two documents.
-    }
-    await sleep(100);
-  }
-  throw new Error(`the page did not start again within ${timeoutMs / 1000} s`);
+// Waits until the page has loaded again: the document marked before is
+// gone. Between two documents the driver may fail to answer.
+function reloaded(page) {
+  return waitFor('new start of the page', () =>
+    page.evaluate('document.readyState === "complete" && !window.beforeRestart').catch(() => false));
 }
 
 // The browser takes the canvas's WebGL context away, as on a GPU reset,
@@ -227,7 +206,7 @@ async function reloaded(page) {
 // context never came back, with the software renderer. Lost when finished,
 // the first drawing is also the whole check of SDL's WebGL renderer.
 function contextLossIsMended(engine, origin, when, restored) {
-  return onPage(engine, {}, async (page) => {
+  return withPage(engine, {}, async (page) => {
     await page.goto(`${origin}/index.html?SDL_RENDER_DRIVER=opengles2`);
     if (when === 'finished')
       await watchDrawing(page, true);
@@ -254,19 +233,12 @@ function contextLossIsMended(engine, origin, when, restored) {
 }
 
 // Waits for the page's error text.
-async function errorShown(page) {
-  const start = Date.now();
-  while (Date.now() - start < 60000) {
-    const text = await errorText(page);
-    if (text)
-      return text;
-    await sleep(100);
-  }
-  throw new Error('no error was shown');
+function errorShown(page) {
+  return waitFor('error on the page', () => errorText(page));
 }
 
 function failedStartShowsTheErrorLine(engine, origin) {
-  return onPage(engine, {}, async (page) => {
+  return withPage(engine, {}, async (page) => {
     await page.goto(`${origin}/index.html?SDL_VIDEODRIVER=bogus`);
     const text = await errorShown(page);
     if (!/^Error in CSDL::Init : \S.*$/.test(text))
@@ -283,7 +255,7 @@ function failedStartShowsTheErrorLine(engine, origin) {
 // A browser without WebAssembly: the page is opened with the global object
 // taken away before any of its scripts runs.
 function noWebAssemblyIsSaid(engine, origin) {
-  return onPage(engine, {}, async (page) => {
+  return withPage(engine, {}, async (page) => {
     await page.preload('delete globalThis.WebAssembly;');
     await page.goto(`${origin}/index.html`);
     const text = await errorShown(page);
@@ -294,16 +266,11 @@ function noWebAssemblyIsSaid(engine, origin) {
 }
 
 async function main() {
-  const dir = process.argv[2];
-  if (!dir || !fs.existsSync(path.join(dir, 'index.html'))) {
-    console.error('usage: node tests/WebTest.js WEB_DIR (the folder with index.html)');
-    process.exit(2);
-  }
   if (!process.env.DISPLAY) {
     console.error('WebTest.js: DISPLAY names no X server; Firefox and WebKit have WebGL only on one');
     process.exit(2);
   }
-  const server = await serve(dir);
+  const server = await serve(path.join(buildDir, 'web'));
   const origin = `http://127.0.0.1:${server.address().port}`;
   const name = (engine) => engine[0].toUpperCase() + engine.slice(1);
   try {

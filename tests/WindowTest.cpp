@@ -18,9 +18,6 @@
 
 namespace {
 
-// Generous: a loaded machine may be slow, but a fault fails at once.
-const int timeoutMs = 120000;
-
 // How many rows of the capture are finished: those above are exactly the
 // picture's, those below all black. -1 (with why) when it is neither.
 int FinishedRows(const std::vector<uint32_t>& got, const std::vector<uint32_t>& want, std::string& why)
@@ -68,33 +65,25 @@ protected:
     void Start(ChildEnv env = {})
     {
         env.push_back({"SDL_VIDEODRIVER", "x11"});
-        Launch({NEWTON_FRACTAL}, env);
+        env.push_back({"SDL_RENDER_DRIVER", ""});
+        program = StartProgram(env);
+        WaitForWindow();
     }
 
-    // Starts this command with SDL's default renderer and waits for the
-    // program's window.
-    void Launch(const std::vector<std::string>& argv, ChildEnv env)
+    // Waits for the program's window.
+    void WaitForWindow()
     {
-        env.push_back({"SDL_RENDER_DRIVER", ""});
-        program = Child::Start(argv, env);
-        auto start = Clock::now();
-        while ((window = x.Find("Ravevi zizezev 6")) == 0) {
-            ChildResult r;
-            ASSERT_FALSE(program.WaitFor(0, r)) << "the program ended without a window: " << r.out;
-            ASSERT_LT(MsSince(start), timeoutMs) << "no window titled \"Ravevi zizezev 6\"";
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        ASSERT_TRUE(WaitWhileRunning(program, [&] { return (window = x.Find(windowTitle)) != 0; },
+                                     std::string("window titled \"") + windowTitle + "\""))
+            << "the program";
     }
 
     // Captures the window until it shows the finished picture, at most ms
     // long; the last capture comes back.
-    std::vector<uint32_t> WaitForPicture(long long ms)
+    std::vector<uint32_t> WaitForPicture(long long ms = waitTimeoutMs)
     {
-        const std::vector<uint32_t>& want = Want();
-        auto start = Clock::now();
         std::vector<uint32_t> got;
-        while ((got = x.Capture(window)) != want && MsSince(start) < ms)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        WaitUntil([&] { return (got = x.Capture(window)) == Want(); }, ms);
         return got;
     }
 
@@ -121,7 +110,7 @@ protected:
     long long WaitForExit(ChildResult& r)
     {
         auto start = Clock::now();
-        if (!program.WaitFor(timeoutMs, r))
+        if (!program.WaitFor(r))
             ADD_FAILURE() << "the program did not end";
         return MsSince(start);
     }
@@ -132,23 +121,21 @@ TEST_F(WindowTest, ShowsThePictureRowByRowAndClosesWhenIdle)
     Start();
     int width, height;
     x.Size(window, width, height);
-    ASSERT_EQ(width, 1280);
-    ASSERT_EQ(height, 720);
+    ASSERT_EQ(width, pictureWidth);
+    ASSERT_EQ(height, pictureHeight);
 
     // Every capture while drawing shows finished rows over black; the last
     // one is the whole picture, pixel for pixel.
     const std::vector<uint32_t>& want = Want();
     bool sawPartial = false;
-    auto start = Clock::now();
-    for (int rows = 0; rows < pictureHeight;) {
-        std::vector<uint32_t> got = x.Capture(window);
-        ASSERT_EQ(got.size(), want.size());
-        std::string why;
-        rows = FinishedRows(got, want, why);
-        ASSERT_GE(rows, 0) << why;
+    int rows = 0;
+    std::string why;
+    ASSERT_TRUE(WaitUntil([&] {
+        rows = FinishedRows(x.Capture(window), want, why);
         sawPartial = sawPartial || (rows > 0 && rows < pictureHeight);
-        ASSERT_LT(MsSince(start), timeoutMs) << "only " << rows << " rows after " << timeoutMs << " ms";
-    }
+        return rows < 0 || rows == pictureHeight;
+    })) << "only " << rows << " rows after " << waitTimeoutMs << " ms";
+    ASSERT_GE(rows, 0) << why;
     EXPECT_TRUE(sawPartial) << "the picture was never seen half drawn";
 
     long long ms = CloseExpectingCleanExit();
@@ -158,7 +145,7 @@ TEST_F(WindowTest, ShowsThePictureRowByRowAndClosesWhenIdle)
 TEST_F(WindowTest, LostPictureIsShownAgain)
 {
     Start();
-    ASSERT_TRUE(WaitForPicture(timeoutMs) == Want()) << "the picture was never finished";
+    ASSERT_TRUE(WaitForPicture() == Want()) << "the picture was never finished";
 
     // The two ways a finished window loses what it shows: another window
     // passes over it, or it is minimised and restored.
@@ -173,15 +160,10 @@ TEST_F(WindowTest, LostPictureIsShownAgain)
     for (const auto& w : ways) {
         SCOPED_TRACE(w.way);
         w.lose();
-        auto start = Clock::now();
-        while (x.Capture(window) == Want()) {
-            ASSERT_LT(MsSince(start), timeoutMs) << "the picture was never lost";
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        ASSERT_TRUE(WaitUntil([&] { return x.Capture(window) != Want(); })) << "the picture was never lost";
         w.restore();
-        // Soon: the program looks at its events every 16 ms.
         std::string why;
-        ASSERT_EQ(FinishedRows(WaitForPicture(5000), Want(), why), pictureHeight) << why;
+        ASSERT_EQ(FinishedRows(WaitForPicture(promptMs), Want(), why), pictureHeight) << why;
     }
     CloseExpectingCleanExit();
 }
@@ -200,15 +182,12 @@ TEST_F(WindowTest, CloseWhileDrawingStopsAtOnce)
     // The recorder counts the rows shown; it changes nothing else.
     std::string trace = testing::TempDir() + "newton-window-trace-" + std::to_string(getpid());
     Start({{"LD_PRELOAD", SDL_TRACE}, {"NEWTON_TRACE", trace}});
-    const std::vector<uint32_t>& want = Want();
-    auto start = Clock::now();
-    for (int rows = 0; rows == 0;) {
-        std::string why;
-        rows = FinishedRows(x.Capture(window), want, why);
-        ASSERT_GE(rows, 0) << why;
-        ASSERT_LT(rows, pictureHeight) << "the picture was finished before it could be closed";
-        ASSERT_LT(MsSince(start), timeoutMs) << "nothing drawn";
-    }
+    int rows = 0;
+    std::string why;
+    ASSERT_TRUE(WaitUntil([&] { return (rows = FinishedRows(x.Capture(window), Want(), why)) != 0; }))
+        << "nothing drawn";
+    ASSERT_GE(rows, 0) << why;
+    ASSERT_LT(rows, pictureHeight) << "the picture was finished before it could be closed";
 
     int shownAtClose = Presents(trace);
     CloseExpectingCleanExit();
@@ -239,9 +218,9 @@ TEST_F(WindowTest, InterruptEndsTheProgram)
 
 TEST(NoXServerTest, ReportsThatVideoCannotStart)
 {
-    Child program = Child::Start({NEWTON_FRACTAL}, {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", ":32765"}});
+    Child program = StartProgram({{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", ":32765"}});
     ChildResult r;
-    ASSERT_TRUE(program.WaitFor(timeoutMs, r));
+    ASSERT_TRUE(program.WaitFor(r));
     EXPECT_TRUE(ReportedFailure(r, "CSDL::Init"));
 }
 
@@ -265,14 +244,15 @@ protected:
 TEST_F(WineTest, ShowsTheFinishedPictureAndClosesOnRequest)
 {
     // Wine's own video driver: nothing of SDL's for Linux may leak in.
-    Launch({WINE, exe}, {{"SDL_VIDEODRIVER", ""}});
+    program = Child::Start({WINE, exe}, {{"SDL_VIDEODRIVER", ""}, {"SDL_RENDER_DRIVER", ""}});
+    ASSERT_NO_FATAL_FAILURE(WaitForWindow());
     int width, height;
     x.Size(window, width, height);
-    ASSERT_EQ(width, 1280);
-    ASSERT_EQ(height, 720);
+    ASSERT_EQ(width, pictureWidth);
+    ASSERT_EQ(height, pictureHeight);
 
     std::string why;
-    ASSERT_EQ(FinishedRows(WaitForPicture(timeoutMs), Want(), why), pictureHeight) << why;
+    ASSERT_EQ(FinishedRows(WaitForPicture(), Want(), why), pictureHeight) << why;
 
     CloseExpectingCleanExit();
 }
@@ -281,7 +261,7 @@ TEST_F(WineTest, FailedStartReportsAndExits)
 {
     program = Child::Start({WINE, exe}, {{"SDL_VIDEODRIVER", "bogus"}});
     ChildResult r;
-    ASSERT_TRUE(program.WaitFor(timeoutMs, r));
+    ASSERT_TRUE(program.WaitFor(r));
     // Windows ends the line with \r\n.
     EXPECT_TRUE(ReportedFailure(r, "CSDL::Init"));
     EXPECT_NE(r.out.find("bogus"), std::string::npos) << r.out;

@@ -4,7 +4,8 @@
 // Preloaded into the real program: writes one line for every SDL call the
 // program makes to the file named by NEWTON_TRACE, then passes the call on to
 // the real library. To play a user at known moments, "present:N" (after the
-// N-th present) or "delay:N" (after the N-th delay):
+// N-th present; "present:last" after the one that shows the last row) or
+// "delay:N" (after the N-th delay):
 // - NEWTON_TRACE_QUIT names the moment of the close request, with
 //   NEWTON_TRACE_EVENTS_BEFORE_QUIT other events queued in front of it;
 // - NEWTON_TRACE_EXPOSE lists, separated by spaces, the moments at which
@@ -12,6 +13,7 @@
 // The queue is emptied first each time, so what the program takes from it is
 // exactly that.
 #include "BufferHash.h"
+#include "Newton.h"
 
 #include <SDL.h>
 
@@ -217,6 +219,8 @@ void SDL_RenderPresent(SDL_Renderer* renderer)
     Record("RenderPresent %s\n", Name(renderer));
     Real<void(SDL_Renderer*)>("SDL_RenderPresent")(renderer);
     At("present:" + std::to_string(++presents));
+    if (presents == pictureHeight)
+        At("present:last");
 }
 
 int SDL_PollEvent(SDL_Event* event)

@@ -1,13 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Newton fractal developers
 // SPDX-License-Identifier: MIT
 
-// The three browser engines that people browse with, each behind one small
-// interface for the page's test and benchmark: Chromium and Firefox driven
-// by puppeteer-core (DevTools protocol and WebDriver BiDi), WebKit's
-// MiniBrowser by WebKitWebDriver (W3C WebDriver over HTTP). Also the page's
-// own server.
+// The harness of the page's test and benchmark: the three browser engines
+// that people browse with, each behind one small interface (Chromium and
+// Firefox driven by puppeteer-core, over the DevTools protocol and WebDriver
+// BiDi; WebKit's MiniBrowser by WebKitWebDriver, W3C WebDriver over HTTP);
+// the page's own server; the picture's facts from the build; and the one
+// wait policy.
 //
-//   const { value, crashes } = await withPage('firefox', { display: false }, async (page) => {
+//   const facts = pictureFacts(BUILD_DIR);   // { title, width, height, sha256 }
+//   const server = await serve(`${BUILD_DIR}/web`);
+//   const value = await withPage('firefox', { display: false }, async (page) => {
 //     await page.preload('...');          // runs before the page's scripts
 //     await page.goto(url);
 //     await page.evaluate('document.title');
@@ -32,6 +35,32 @@ const engines = ['chromium', 'firefox', 'webkit'];
 
 function sleep(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+// How long anything waits for a page or a browser: one policy, as for the
+// C++ tests. Long, since WebGL on a software rasteriser on a loaded
+// machine is slow; a wait that is met ends at once.
+const waitTimeoutMs = 240000;
+
+// Asks done() (which may be async) every pollMs until it gives a truthy
+// value, and gives that back; throws, naming what was awaited, once
+// timeoutMs have passed.
+async function waitFor(what, done, { timeoutMs = waitTimeoutMs, pollMs = 100 } = {}) {
+  const start = Date.now();
+  for (;;) {
+    const value = await done();
+    if (value)
+      return value;
+    if (Date.now() - start > timeoutMs)
+      throw new Error(`no ${what} within ${timeoutMs / 1000} s`);
+    await sleep(pollMs);
+  }
+}
+
+// The picture's facts, which CMake writes into the build folder:
+// { title, width, height, sha256 }.
+function pictureFacts(buildDir) {
+  return JSON.parse(fs.readFileSync(path.join(buildDir, 'picture.json'), 'utf8'));
 }
 
 // Records what the page writes with console.error, for an engine whose
@@ -172,16 +201,7 @@ async function launchWebKit() {
 
   let session;
   try {
-    for (let tries = 0; ; tries++) {
-      try {
-        await call('GET', '/status');
-        break;
-      } catch (error) {
-        if (tries > 100)
-          throw new Error(`WebKitWebDriver did not answer: ${error.message}`);
-        await sleep(100);
-      }
-    }
+    await waitFor('answer from WebKitWebDriver', () => call('GET', '/status').then(() => true, () => false));
     // Without --automation MiniBrowser never answers the driver.
     ({ sessionId: session } = await call('POST', '/session', {
       capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser(), args: ['--automation'] } } },
@@ -232,26 +252,20 @@ function launch(engine, options = {}) {
   return engine === 'webkit' ? launchWebKit() : launchPuppeteer(engine, options);
 }
 
-// Runs body on one page in a new browser of the engine, closed afterwards:
-// { value: what body gave, crashes: how often the page's process died }.
-// WebKitGTK's page process (2.50 here) now and then dies of a heap
-// corruption of its own while SDL's software renderer draws, a few seconds
-// into the load: about one load in three on this machine, with or without
-// a driver asking it anything; never with WebGL, nor in the other engines.
-// Such a load is tried again, five tries in all; any other failure fails
-// at once.
+// Runs body on one page in a new browser of the engine, closed afterwards,
+// and gives back what body gave. A death of WebKit's page process is said
+// as such.
 async function withPage(engine, options, body) {
-  for (let crashes = 0; ; crashes++) {
-    const page = await launch(engine, options);
-    try {
-      return { value: await body(page), crashes };
-    } catch (error) {
-      if (!page.crashed() || crashes === 4)
-        throw error;
-    } finally {
-      await page.close();
-    }
+  const page = await launch(engine, options);
+  try {
+    return await body(page);
+  } catch (error) {
+    if (page.crashed())
+      error.message = `WebKit's page process crashed: ${error.message}`;
+    throw error;
+  } finally {
+    await page.close();
   }
 }
 
-module.exports = { engines, serve, sleep, withPage };
+module.exports = { engines, pictureFacts, serve, sleep, waitFor, withPage };

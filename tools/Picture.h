@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "CColor.h"
+#include "Newton.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,6 +14,3 @@ const std::vector<CColor>& Picture();
 
 // The same as an X server with 24-bit colour holds it: 0xRRGGBB words.
 std::vector<uint32_t> PictureRgb();
-
-const int pictureWidth = 1280;
-const int pictureHeight = 720;

@@ -1,24 +1,24 @@
 // SPDX-FileCopyrightText: 2026 The Newton fractal developers
 // SPDX-License-Identifier: MIT
 
-// Waits until the window with the given title shows the finished picture,
-// then writes what the X server holds for it as a binary PPM file; with
-// --close it then asks the window to close, as its close button would.
+// Waits until the program's window shows the finished picture, then writes
+// what the X server holds for it as a binary PPM file; with --close it then
+// asks the window to close, as its close button would.
 #include "Picture.h"
+#include "Wait.h"
 #include "XDisplay.h"
 
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 int main(int argc, char* argv[])
 {
-    const bool close = argc == 4 && std::string(argv[3]) == "--close";
-    if (argc != 3 && !close) {
-        std::fprintf(stderr, "usage: capture-window TITLE OUT.ppm [--close]\n");
+    const bool close = argc == 3 && std::string(argv[2]) == "--close";
+    if (argc != 2 && !close) {
+        std::fprintf(stderr, "usage: capture-window OUT.ppm [--close]\n");
         return 2;
     }
+    const char* path = argv[1];
     XDisplay x;
     if (x.display == nullptr) {
         std::fprintf(stderr, "capture-window: no X server\n");
@@ -26,23 +26,16 @@ int main(int argc, char* argv[])
     }
     const std::vector<uint32_t> want = PictureRgb();
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     std::vector<uint32_t> got;
     Window window = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        window = x.Find(argv[1]);
-        if (window != 0 && (got = x.Capture(window)) == want)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (got != want) {
+    if (!WaitUntil([&] { return (window = x.Find(windowTitle)) != 0 && (got = x.Capture(window)) == want; })) {
         std::fprintf(stderr, "capture-window: the window never showed the finished picture\n");
         return 1;
     }
 
-    std::FILE* out = std::fopen(argv[2], "wb");
+    std::FILE* out = std::fopen(path, "wb");
     if (out == nullptr) {
-        std::perror(argv[2]);
+        std::perror(path);
         return 1;
     }
     std::fprintf(out, "P6\n%d %d\n255\n", pictureWidth, pictureHeight);
@@ -52,7 +45,7 @@ int main(int argc, char* argv[])
         std::fwrite(rgb, 1, 3, out);
     }
     if (std::fclose(out) != 0) {
-        std::perror(argv[2]);
+        std::perror(path);
         return 1;
     }
     if (close)

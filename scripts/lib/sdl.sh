@@ -1,0 +1,58 @@
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+
+# Sourced: SDL2 from Debian's sources, for the machines whose SDL2 Debian
+# does not ship.
+
+# sdl_source: sets SDL_SOURCE to the folder of SDL2's sources, got once
+# from Debian's libsdl2 source package into build-deps/. apt is given a
+# private sources folder, a copy of this machine's own entries as deb-src,
+# so that its own configuration stays as it is.
+sdl_source() {
+  local deps=$PWD/build-deps apt f found
+  found=("$deps"/src/libsdl2-*/)
+  if [ ! -d "${found[0]}" ]; then
+    apt=$deps/apt
+    rm -rf "$apt" "$deps/src"
+    mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$deps/src"
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [ ! -e "$f" ] || sed 's/^Types:.*/Types: deb-src/' "$f" >"$apt/sources.list.d/$(basename "$f")"
+    done
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+      [ ! -e "$f" ] || sed -n 's/^deb /deb-src /p' "$f" >"$apt/sources.list.d/$(basename "$f")"
+    done
+    local private=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt/sources.list.d"
+      -o Dir::State::Lists="$apt/lists")
+    apt-get "${private[@]}" update
+    (cd "$deps/src" && apt-get "${private[@]}" source libsdl2)
+    found=("$deps"/src/libsdl2-*/)
+  fi
+  SDL_SOURCE=${found[0]%/}
+}
+
+# build_sdl TRIPLET OPTION...: sets SDL_PREFIX to SDL2 for the target of
+# cmake/toolchains/TRIPLET.cmake, built once from Debian's sources into
+# build-deps/TRIPLET/sdl2, with only video, events and the renderer.
+build_sdl() {
+  local triplet=$1
+  shift
+  SDL_PREFIX=$PWD/build-deps/$triplet/sdl2
+  # Built again when the toolchain file, the options or this function change.
+  local key
+  key="$(sha256sum <"cmake/toolchains/$triplet.cmake") $(declare -f build_sdl | sha256sum) $*"
+  [ "$(cat "$SDL_PREFIX/.done" 2>/dev/null)" != "$key" ] || return 0
+  sdl_source
+  rm -rf "$SDL_PREFIX" "$SDL_PREFIX-build"
+  # The build machine's pkg-config knows only its own libraries. No folder
+  # of this machine's goes into the library (SDL names its source files in
+  # its messages), so that a release is the same bytes wherever it is made.
+  PKG_CONFIG_LIBDIR=/nonexistent cmake -S "$SDL_SOURCE" -B "$SDL_PREFIX-build" \
+    -DCMAKE_C_FLAGS="-ffile-prefix-map=$SDL_SOURCE/=libsdl2/ -ffile-prefix-map=$SDL_PREFIX-build/=" \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/$triplet.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$SDL_PREFIX" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
+    -DSDL_AUDIO=OFF -DSDL_LIBSAMPLERATE=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
+    -DSDL_SENSOR=OFF -DSDL_POWER=OFF "$@" >/dev/null
+  cmake --build "$SDL_PREFIX-build" -j"$(nproc)" >/dev/null
+  cmake --install "$SDL_PREFIX-build" >/dev/null
+  echo "$key" >"$SDL_PREFIX/.done"
+}

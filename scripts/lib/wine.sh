@@ -1,0 +1,30 @@
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+
+# Sourced: Wine, where the Windows program is tested.
+
+source "$(dirname "${BASH_SOURCE[0]}")/process.sh"
+
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+
+# wine_prefix PREFIX: makes PREFIX the Wine prefix of this shell and of
+# what it starts, and readies it once. No Mono or Gecko, whose installers
+# would ask; no menu files in $HOME from a shortcut. Wine's helper
+# processes keep the output they were started with; started here, they
+# hold /dev/null, not a test's pipes.
+wine_prefix() {
+  export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
+  mkdir -p "$WINEPREFIX"
+  "$wine" wineboot --init </dev/null >/dev/null 2>&1
+}
+
+# start_wine PREFIX: wine_prefix, with a Wine server for it that lasts
+# until the calling shell exits.
+start_wine() {
+  export WINEPREFIX=$1
+  mkdir -p "$WINEPREFIX"
+  "$wineserver" -p >/dev/null 2>&1
+  on_exit '{ "$wineserver" -k && "$wineserver" -w; } 2>/dev/null || true'
+  wine_prefix "$1"
+}

@@ -1,0 +1,39 @@
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+
+# Sourced by the shell tests: their one vocabulary. A check that fails is
+# said and counted, and the test goes on; finish ends it with its verdict.
+
+failures=0
+
+# fail WHAT...: one failure, said.
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+# expect WHAT GOT WANT: GOT is WANT.
+expect() {
+  [ "$2" = "$3" ] || fail "$1 is \"$2\", not \"$3\""
+}
+
+# expect_quiet WHAT OUTPUT: a checker said nothing.
+expect_quiet() {
+  [ -z "$2" ] || fail "$1: $2"
+}
+
+# skip WHY: the test cannot run here; CTest counts it as skipped (77).
+skip() {
+  echo "skipped: $*"
+  exit 77
+}
+
+# needs_x: skips without an X server in DISPLAY.
+needs_x() {
+  [ -n "${DISPLAY:-}" ] || skip "needs an X server; the test command starts one"
+}
+
+# finish: ends the test, failed if any check failed.
+finish() {
+  [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
+}
