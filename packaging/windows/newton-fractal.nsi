@@ -8,7 +8,7 @@
 ; or /CurrentUser on the command line chooses, /S installs silently. Built
 ; by scripts/build-windows.sh:
 ;
-;   makensis -DVERSION=1.0.0 -DFILES=folder -DICON=file.ico -DOUTFILE=setup.exe newton-fractal.nsi
+;   makensis -DVERSION=1.1.0 -DFILES=folder -DICON=file.ico -DOUTFILE=setup.exe newton-fractal.nsi
 
 Unicode true
 ; A 64-bit installer for a 64-bit program: wine64 alone cannot run a 32-bit one.
