@@ -21,7 +21,7 @@ needs_x
 [ -n "$setup" ] || skip "no setup program named; scripts/test-windows.sh names one"
 
 prefix=$(mktemp -d)
-on_exit '"$wineserver" -k 2>/dev/null; rm -rf "$prefix"'
+on_exit '"$wineserver" -k 2>/dev/null || true; rm -rf "$prefix"'
 wine_prefix "$prefix"
 "$wineserver" -w
 
