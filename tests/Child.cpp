@@ -114,11 +114,11 @@ Child Child::Start(const std::vector<std::string>& argv, const ChildEnv& env)
 }
 
 testing::AssertionResult WaitWhileRunning(Child& child, const std::function<bool()>& done,
-                                          const std::string& what)
+                                          const std::string& what, int pollMs)
 {
     ChildResult r;
     bool ended = false;
-    if (WaitUntil([&] { return (ended = child.WaitFor(r, 0)) || done(); }) && !ended)
+    if (WaitUntil([&] { return (ended = child.WaitFor(r, 0)) || done(); }, waitTimeoutMs, pollMs) && !ended)
         return testing::AssertionSuccess();
     if (ended)
         return testing::AssertionFailure() << "it ended, status " << r.status << ", before " << what << ": "

@@ -45,7 +45,7 @@ struct Child {
 // saying so, when the child ends first or the wait runs out. what names
 // what is awaited.
 testing::AssertionResult WaitWhileRunning(Child& child, const std::function<bool()>& done,
-                                          const std::string& what);
+                                          const std::string& what, int pollMs = 10);
 
 // The real program with these arguments, in this environment (added to this
 // process's).

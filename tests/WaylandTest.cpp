@@ -100,7 +100,8 @@ TEST_F(WaylandTest, ShowsTheExactPictureAndClosesWithStatusZero)
     const std::vector<uint32_t> want = PictureRgb();
     int left = 0, top = 0;
     ASSERT_TRUE(WaitWhileRunning(program, [&] { return FindPicture(x.Capture(output), outputWidth, want, left, top); },
-                                 "exact finished picture in weston's output")) << "the program";
+                                 "exact finished picture in weston's output", 100))
+        << "the program";
 
     ASSERT_NO_FATAL_FAILURE(Pointer({"mousemove", "--window", std::to_string(output),
                                      std::to_string(left + pictureWidth - closeFromRight),

@@ -28,7 +28,8 @@ int main(int argc, char* argv[])
 
     std::vector<uint32_t> got;
     Window window = 0;
-    if (!WaitUntil([&] { return (window = x.Find(windowTitle)) != 0 && (got = x.Capture(window)) == want; })) {
+    if (!WaitUntil([&] { return (window = x.Find(windowTitle)) != 0 && (got = x.Capture(window)) == want; },
+                   waitTimeoutMs, 50)) {
         std::fprintf(stderr, "capture-window: the window never showed the finished picture\n");
         return 1;
     }
