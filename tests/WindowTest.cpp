@@ -68,11 +68,13 @@ protected:
         WaitForWindow();
     }
 
-    // Waits for the program's window.
+    // Waits for the program's window, until it is shown: a window found by
+    // its title may not be mapped yet, and then has nothing to capture.
     void WaitForWindow()
     {
-        ASSERT_TRUE(WaitWhileRunning(program, [&] { return (window = x.Find(windowTitle)) != 0; },
-                                     std::string("window titled \"") + windowTitle + "\""))
+        ASSERT_TRUE(WaitWhileRunning(
+            program, [&] { return (window = x.Find(windowTitle)) != 0 && !x.Capture(window).empty(); },
+            std::string("shown window titled \"") + windowTitle + "\""))
             << "the program";
     }
 
