@@ -136,7 +136,7 @@ async function watchDrawing(page, wantWebGl) {
     if (error)
       throw new Error(`the page shows "${error}"`);
     return false;
-  }, { pollMs: 0 });
+  }, { pollMs: 100 });
   const seconds = (Date.now() - start) / 1000;
 
   const gotTitle = await page.evaluate('document.title');
@@ -176,7 +176,7 @@ function partlyDrawn(page) {
     if (bufferSha256(rgb) === pictureSha256)
       throw new Error('the picture was finished before it was caught partly drawn');
     return rgb.some((byte) => byte !== 0);
-  }, { pollMs: 0 });
+  }, { pollMs: 100 });
 }
 
 // What the page shows while its WebGL context is away: its notice, not
