@@ -17,18 +17,15 @@
 
 namespace {
 
-const int width = pictureWidth;
-const int height = pictureHeight;
-
 void PictureWithComplex(std::vector<CColor>& out)
 {
     CComplex roots[6];
     FillRoots(roots);
     CColor colors[7];
     FillColors(colors);
-    for (int y = 0; y < height; y++)
-        for (int x = 0; x < width; x++)
-            out[x + y * width] = PixelColor(StartPoint(x, y), roots, colors);
+    for (int y = 0; y < pictureHeight; y++)
+        for (int x = 0; x < pictureWidth; x++)
+            out[x + y * pictureWidth] = PixelColor(StartPoint(x, y), roots, colors);
 }
 
 // The same operations in the same order, each component spelled out; the
@@ -40,8 +37,8 @@ void PictureFlat(std::vector<CColor>& out)
     CColor colors[7];
     FillColors(colors);
     const double scale = 1.0 / 240.0;
-    for (int y = 0; y < height; y++) {
-        for (int x = 0; x < width; x++) {
+    for (int y = 0; y < pictureHeight; y++) {
+        for (int x = 0; x < pictureWidth; x++) {
             double zr = (x - 640) * scale;
             double zi = (y - 360) * scale;
             CColor color = colors[6];
@@ -70,14 +67,14 @@ void PictureFlat(std::vector<CColor>& out)
                     break;
                 }
             }
-            out[x + y * width] = color;
+            out[x + y * pictureWidth] = color;
         }
     }
 }
 
 void BM_PictureComplex(benchmark::State& state)
 {
-    std::vector<CColor> out(width * height);
+    std::vector<CColor> out(pictureWidth * pictureHeight);
     for (auto _ : state) {
         PictureWithComplex(out);
         benchmark::DoNotOptimize(out.data());
@@ -88,7 +85,7 @@ BENCHMARK(BM_PictureComplex)->Unit(benchmark::kMillisecond);
 void BM_PictureFlat(benchmark::State& state)
 {
     // Only a fair yardstick if it draws the same picture.
-    std::vector<CColor> flat(width * height), complex(width * height);
+    std::vector<CColor> flat(pictureWidth * pictureHeight), complex(pictureWidth * pictureHeight);
     PictureFlat(flat);
     PictureWithComplex(complex);
     if (std::memcmp(flat.data(), complex.data(), flat.size() * sizeof(CColor)) != 0) {
@@ -106,7 +103,7 @@ BENCHMARK(BM_PictureFlat)->Unit(benchmark::kMillisecond);
 void OpenOffScreen(CScreen& s)
 {
     UseOffScreen();
-    s.Open("bench", width, height);
+    s.Open("bench", pictureWidth, pictureHeight);
     s.CreateBuffer();
     s.Clear(CColor());
 }
@@ -134,8 +131,8 @@ void BM_DrawAndShowRows(benchmark::State& state)
     CColor colors[7];
     FillColors(colors);
     for (auto _ : state) {
-        for (int y = 0; y < height; y++) {
-            for (int x = 0; x < width; x++)
+        for (int y = 0; y < pictureHeight; y++) {
+            for (int x = 0; x < pictureWidth; x++)
                 s.SetPixel(x, y, PixelColor(StartPoint(x, y), roots, colors));
             s.Update();
         }

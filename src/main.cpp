@@ -11,9 +11,7 @@ int main(int argc, char* argv[])
     (void)argc;
     (void)argv;
 
-    const int width = pictureWidth;
-    const int height = pictureHeight;
-    screen.Open(windowTitle, width, height);
+    screen.Open(windowTitle, pictureWidth, pictureHeight);
     screen.CreateBuffer();
     screen.Clear(CColor(0, 0, 0, 255));
 
@@ -24,8 +22,8 @@ int main(int argc, char* argv[])
 
     // Show the picture growing a row at a time, and look for a close
     // request after each row.
-    for (int y = 0; y < height; y++) {
-        for (int x = 0; x < width; x++)
+    for (int y = 0; y < pictureHeight; y++) {
+        for (int x = 0; x < pictureWidth; x++)
             screen.SetPixel(x, y, PixelColor(StartPoint(x, y), roots, colors));
         screen.Update();
         // What was just shown covers any earlier exposure.
