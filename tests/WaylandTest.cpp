@@ -65,9 +65,12 @@ protected:
             return std::filesystem::exists(runtimeDir + "/wayland-test") &&
                    (output = x.Find("Weston Compositor - screen0")) != 0;
         }, "weston's socket and window")) << "weston";
-        // The pointer rests on weston's panel, where no window goes.
-        ASSERT_NO_FATAL_FAILURE(
-            Pointer({"mousemove", "--window", std::to_string(output), std::to_string(outputWidth - 5), "5"}));
+        // The pointer rests outside weston's window, in the far corner of
+        // the larger X screen. weston follows the X pointer by its moves
+        // from where it last entered, and can lose track of one that was
+        // already inside when its window opened; entering the window anew
+        // tells it where the pointer is.
+        ASSERT_NO_FATAL_FAILURE(Pointer({"mousemove", "100000", "100000"}));
     }
 
     void TearDown() override
