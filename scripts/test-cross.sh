@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 #
 # The same picture on other Linux machines: cross-builds for each target
-# given (all of them by default) and runs its tests under qemu-user. Adds
+# given (all of them by default) and runs its tests under qemu-user, or on
+# this processor where it runs the target's programs itself. Adds
 # the targets' architectures to dpkg and installs cross compilers, the
 # targets' SDL2 and qemu-user; for s390x it builds SDL2 from Debian's
 # sources.

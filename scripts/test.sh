@@ -5,9 +5,10 @@
 # Sets up, builds everything with warnings as errors, starts a private X
 # server for the window tests and runs the whole suite; then checks that the
 # other builds (clang++, unoptimised, sanitized) pass the same tests, and
-# that the other platforms' builds do under emulation: Linux under qemu-user,
-# Windows under Wine, the browser's under node and in Chromium, Firefox and
-# WebKit; and that two releases of the same commit are the same bytes. With
+# that the other platforms' builds do, most under emulation: Linux under
+# qemu-user (32-bit x86 on this processor), Windows under Wine, the
+# browser's under node and in Chromium, Firefox and WebKit; and that two
+# releases of the same commit are the same bytes. With
 # --native, only this machine's builds.
 #
 # The other platforms run in two lanes side by side, one per core: the
