@@ -24,6 +24,7 @@ export ASAN_OPTIONS=verify_asan_link_order=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1
 
+start=$SECONDS
 for build in "${builds[@]}"; do
   IFS='|' read -r name cxx type flags <<<"$build"
   echo "=== $name: $cxx, $type ${flags:+, $flags}"
@@ -31,3 +32,4 @@ for build in "${builds[@]}"; do
     -DNEWTON_WERROR=ON
   ctest --test-dir "build-$name" --output-on-failure -E 'WindowTest|WaylandTest|WineTest|WindowsInstallerTest|Memcheck|InstallTest'
 done
+echo "=== other builds: $((SECONDS - start)) s"
