@@ -8,8 +8,8 @@
 # machine.
 set(NEWTON_TRIPLET i686-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-execute_process(COMMAND /lib/ld-linux.so.2 --version RESULT_VARIABLE loader OUTPUT_QUIET ERROR_QUIET)
-if(NOT loader EQUAL 0)
+execute_process(COMMAND /lib/ld-linux.so.2 --version RESULT_VARIABLE i386_loader OUTPUT_QUIET ERROR_QUIET)
+if(NOT i386_loader EQUAL 0)
   set(NEWTON_QEMU qemu-i386)
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/../DebianCross.cmake)
