@@ -4,7 +4,8 @@
 # Sourced: building the program, here and for other machines.
 
 # The other Linux machines that the program is built for and tested on
-# under qemu-user, by their target triplets.
+# (under qemu-user, or on this processor where it runs their programs), by
+# their target triplets.
 cross_targets=(i686-linux-gnu aarch64-linux-gnu arm-linux-gnueabihf s390x-linux-gnu)
 
 # debian_arch TRIPLET: prints Debian's architecture for a Linux target whose
