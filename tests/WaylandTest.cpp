@@ -22,6 +22,9 @@ const int outputWidth = 1600, outputHeight = 1000;
 // Where libdecor's close button lies, from the top right corner of the
 // window's content: the rightmost of its 24-pixel-high title bar buttons.
 const int closeFromRight = 16, closeAbove = 12;
+// A spot on weston's panel, along the top of its output, where no window
+// goes.
+const int panelX = outputWidth / 2, panelY = 8;
 
 // Whether the picture lies anywhere in the capture of a screen width
 // pixels wide, and where its top left corner is.
@@ -65,12 +68,9 @@ protected:
             return std::filesystem::exists(runtimeDir + "/wayland-test") &&
                    (output = x.Find("Weston Compositor - screen0")) != 0;
         }, "weston's socket and window")) << "weston";
-        // The pointer rests outside weston's window, in the far corner of
-        // the larger X screen. weston follows the X pointer by its moves
-        // from where it last entered, and can lose track of one that was
-        // already inside when its window opened; entering the window anew
-        // tells it where the pointer is.
-        ASSERT_NO_FATAL_FAILURE(Pointer({"mousemove", "100000", "100000"}));
+        // weston draws its pointer into its output; on the panel it hides
+        // no part of the picture.
+        ASSERT_NO_FATAL_FAILURE(Point(panelX, panelY));
     }
 
     void TearDown() override
@@ -81,11 +81,22 @@ protected:
             std::filesystem::remove_all(runtimeDir);
     }
 
-    // What a user does with the mouse, by xdotool on the X server.
-    static void Pointer(const std::vector<std::string>& command)
+    // What a user does with the mouse, by xdotool on the X server: points
+    // at a spot in weston's output, then does what follows (a click).
+    // weston follows the X pointer by its moves from where it last saw it,
+    // and can lose track of it; a pointer that enters weston's window tells
+    // it exactly where it is. So the pointer first leaves the window for the
+    // far corner of the larger X screen, then enters it at the spot.
+    void Point(int spotX, int spotY, const std::vector<std::string>& then = {})
     {
-        std::vector<std::string> argv = {XDOTOOL};
-        argv.insert(argv.end(), command.begin(), command.end());
+        int screenWidth = 0, screenHeight = 0;
+        x.Size(x.Root(), screenWidth, screenHeight);
+        ASSERT_TRUE(screenWidth > outputWidth && screenHeight > outputHeight)
+            << "the X screen has no room outside weston's window";
+        std::vector<std::string> argv = {XDOTOOL, "mousemove", std::to_string(screenWidth - 1),
+                                         std::to_string(screenHeight - 1), "mousemove", "--window",
+                                         std::to_string(output), std::to_string(spotX), std::to_string(spotY)};
+        argv.insert(argv.end(), then.begin(), then.end());
         Child tool = Child::Start(argv, {});
         ChildResult r;
         ASSERT_TRUE(tool.WaitFor(r));
@@ -106,9 +117,7 @@ TEST_F(WaylandTest, ShowsTheExactPictureAndClosesWithStatusZero)
                                  "exact finished picture in weston's output", 100))
         << "the program";
 
-    ASSERT_NO_FATAL_FAILURE(Pointer({"mousemove", "--window", std::to_string(output),
-                                     std::to_string(left + pictureWidth - closeFromRight),
-                                     std::to_string(top - closeAbove), "click", "1"}));
+    ASSERT_NO_FATAL_FAILURE(Point(left + pictureWidth - closeFromRight, top - closeAbove, {"click", "1"}));
     ChildResult r;
     ASSERT_TRUE(program.WaitFor(r)) << "the program did not end after its close button";
     EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;

@@ -69,7 +69,12 @@ XDisplay::~XDisplay()
 
 Window XDisplay::Find(const std::string& title)
 {
-    return FindBelow(display, DefaultRootWindow(display), title);
+    return FindBelow(display, Root(), title);
+}
+
+Window XDisplay::Root()
+{
+    return DefaultRootWindow(display);
 }
 
 void XDisplay::Size(Window window, int& width, int& height)

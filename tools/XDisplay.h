@@ -25,6 +25,8 @@ public:
 
     // The mapped window whose title is exactly this, or 0.
     Window Find(const std::string& title);
+    // The whole screen, as a window.
+    Window Root();
     void Size(Window window, int& width, int& height);
     // The window's content as 0xRRGGBB words, row by row; empty when the
     // window has gone.
