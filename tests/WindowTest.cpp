@@ -68,13 +68,21 @@ protected:
         WaitForWindow();
     }
 
-    // Waits for the program's window, until it is shown: a window found by
-    // its title may not be mapped yet, and then has nothing to capture.
+    // Waits for the window the program draws into, until its first row
+    // shows. SDL may first show a window and then replace it, under the
+    // same title, with one its renderer can draw into; only that one ever
+    // shows a row.
     void WaitForWindow()
     {
+        std::string why;
         ASSERT_TRUE(WaitWhileRunning(
-            program, [&] { return (window = x.Find(windowTitle)) != 0 && !x.Capture(window).empty(); },
-            std::string("shown window titled \"") + windowTitle + "\""))
+            program,
+            [&] {
+                std::vector<uint32_t> got;
+                return (window = x.Find(windowTitle)) != 0 && !(got = x.Capture(window)).empty() &&
+                       FinishedRows(got, Want(), why) != 0;
+            },
+            std::string("window titled \"") + windowTitle + "\" showing its first row"))
             << "the program";
     }
 
