@@ -108,7 +108,7 @@ Window XDisplay::Cover(Window window)
     int width, height, x = 0, y = 0;
     Size(window, width, height);
     Window child;
-    Window root = DefaultRootWindow(display);
+    Window root = Root();
     XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
     // Override-redirect: placed exactly there, whatever manages windows.
     XSetWindowAttributes attributes = {};
