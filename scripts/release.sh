@@ -3,13 +3,19 @@
 # SPDX-License-Identifier: MIT
 #
 # Makes a release of the checked-out commit in dist/: the Debian package,
-# the Windows setup program and zip, the web page's zip, the source archive, and SHA256SUMS
-# over them. Whoever builds the same commit, wherever and whenever, gets the
-# same bytes: every time inside is the commit's, and no folder of the build
-# machine's is.
+# the Windows setup program and zip, the web page's zip, the source
+# archive, their SBOM, and SHA256SUMS over them. Whoever builds the same
+# commit, wherever and whenever, gets the same bytes: every time inside is
+# the commit's, and no folder of the build machine's is.
+#
+# With NEWTON_SIGNING_KEY, the fingerprint of an OpenPGP key in the
+# builder's GnuPG keyring, it also signs the release and makes a signed apt
+# repository of it (scripts/sign-release.sh); without, it says that the
+# release is unsigned.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
+source scripts/lib/sdl.sh
 source scripts/lib/zip.sh
 
 git rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
@@ -36,6 +42,15 @@ cp build-wasm32-emscripten/newton-fractal-"$version"-web.zip dist/
 
 git archive --format=tar --prefix="newton-fractal-$version/" HEAD | gzip -9n >"dist/newton-fractal-$version.tar.gz"
 
+sdl_source
+bash scripts/sbom.sh dist "$SDL_SOURCE" "$version" "dist/newton-fractal-$version.cdx.json"
+
 (cd dist && sha256sum -- * >SHA256SUMS)
 echo "released in dist/:"
 cat dist/SHA256SUMS
+if [ -n "${NEWTON_SIGNING_KEY:-}" ]; then
+  bash scripts/sign-release.sh
+else
+  echo "release.sh: this release is UNSIGNED: NEWTON_SIGNING_KEY names no key, so there is no" \
+    "SHA256SUMS.asc and no apt repository" >&2
+fi

@@ -10,6 +10,12 @@
 # again; that every artifact is free of any folder of this machine's, this
 # tree's, the clones' and build-deps/ alike, proves that sharing them hides
 # nothing. Checks what the zips hold.
+#
+# Signing, with a throwaway key in a GnuPG home of its own: the first clone
+# is made without a key and must say that it is unsigned, then signed
+# (scripts/sign-release.sh); the second is made with the key. Every file
+# but the signatures must be the same bytes, apt's repository included; and
+# the second passes what its users check (tests/SignedReleaseTest.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
@@ -26,6 +32,16 @@ version=$(project_version)
 tmp=$(mktemp -d)
 on_exit 'rm -rf "$tmp"'
 
+bash scripts/setup.sh release
+# What checks the SBOM, as package-lock.json pins it.
+npm ci --ignore-scripts --no-audit --no-fund >/dev/null
+
+export GNUPGHOME=$tmp/gnupg
+mkdir -m 700 "$GNUPGHOME"
+on_exit 'gpgconf --kill gpg-agent'
+gpg --batch --quiet --passphrase '' --quick-gen-key 'Newton fractal test release <test@example.org>' ed25519 sign never
+key=$(gpg --batch --with-colons --list-secret-keys | awk -F: '/^fpr:/ { print $10; exit }')
+
 clones=("$tmp/one" "$tmp/a/second/clone")
 for clone in "${clones[@]}"; do
   echo "=== release in $clone"
@@ -37,15 +53,24 @@ for clone in "${clones[@]}"; do
       cp -a "$deps" "$clone/$deps"
     fi
   done
-  (cd "$clone" && bash scripts/release.sh >/dev/null)
 done
-
 one=${clones[0]}/dist two=${clones[1]}/dist
-diff <(cd "$one" && ls) <(cd "$two" && ls)
-for f in "$one"/*; do
-  cmp "$f" "$two/$(basename "$f")"
+
+(cd "${clones[0]}" && NEWTON_SIGNING_KEY='' bash scripts/release.sh 2>"$tmp/unsigned.err" >/dev/null) ||
+  { cat "$tmp/unsigned.err" >&2; exit 1; }
+if ! grep -q 'UNSIGNED' "$tmp/unsigned.err" || ls "$one"/*.asc "$one"/*.gpg "$one/apt" >/dev/null 2>&1; then
+  echo "test-release.sh: a release without a key is not plainly unsigned" >&2
+  exit 1
+fi
+(cd "${clones[0]}" && NEWTON_SIGNING_KEY=$key bash scripts/sign-release.sh >/dev/null)
+(cd "${clones[1]}" && NEWTON_SIGNING_KEY=$key bash scripts/release.sh >/dev/null)
+
+diff <(cd "$one" && find . -type f | LC_ALL=C sort) <(cd "$two" && find . -type f | LC_ALL=C sort)
+(cd "$one" && find . -type f ! -name '*.asc' ! -name InRelease ! -name Release.gpg) | while read -r f; do
+  cmp "$one/$f" "$two/$f"
 done
 (cd "$one" && sha256sum --check --quiet SHA256SUMS)
+bash tests/SignedReleaseTest.sh "$two"
 
 # zip_holds ZIP FILE...: the zip holds its folder with exactly these files.
 zip_holds() {
@@ -67,7 +92,8 @@ dpkg-deb -x "$one/newton-fractal_${version}_amd64.deb" "$unpacked/deb"
 for zip in "$one"/*.zip; do
   unzip -q "$zip" -d "$unpacked/$(basename "$zip" .zip)"
 done
-cp "$one"/*-setup.exe "$unpacked/"
+cp "$one"/*-setup.exe "$one"/*.cdx.json "$unpacked/"
+cp -a "$one/apt/dists" "$unpacked/apt"
 if grep -r -a -l -F -e "$PWD" -e "${clones[0]}" -e "${clones[1]}" -e build-deps "$unpacked"; then
   echo "test-release.sh: these artifacts name a folder of the machine that built them" >&2
   exit 1
