@@ -2,15 +2,19 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
 #
-# Installs from Debian's packages what building needs, and with a profile
-# what more that work needs: "capture" (a private X server and the window
-# capture), "bench" (the benchmarks), "test" (everything the tests use) or
-# "cross TRIPLET..." (cross compilers, the targets' SDL2 from Debian's
-# multiarch packages where it has them, GoogleTest's sources and qemu-user)
-# or "windows" (mingw-w64, GoogleTest's sources, Wine, zip and NSIS) or "web"
-# (Emscripten, GoogleTest's sources and zip) or "browser" (Chromium, Firefox,
-# WebKitGTK's MiniBrowser and its WebDriver, a private X server, node) or
-# "release" (what the Debian package is made with, and unzip).
+#   scripts/setup.sh [PROFILE...]
+#
+# Installs from Debian's packages what building needs, and with profiles
+# what more that work needs, all in one apt transaction: "capture" (a
+# private X server and the window capture), "bench" (the benchmarks),
+# "test" (everything this machine's tests use), "cross" (for every other
+# Linux target: cross compilers, the targets' SDL2 from Debian's multiarch
+# packages where it has them, GoogleTest's sources and qemu-user) or a
+# target triplet (the same for that target alone), "windows" (mingw-w64,
+# GoogleTest's sources, Wine, zip and NSIS), "web" (Emscripten, GoogleTest's
+# sources and zip), "browser" (Chromium, Firefox, WebKitGTK's MiniBrowser and
+# its WebDriver, a private X server, node), "release" (what the Debian
+# package, the SBOM and the signed apt repository are made with, and unzip).
 # Nothing is fetched when everything is already there.
 set -euo pipefail
 source "$(dirname "$0")/lib/build.sh"
@@ -18,31 +22,37 @@ source "$(dirname "$0")/lib/build.sh"
 packages=(cmake g++ make libsdl2-dev x11-utils)
 need_arch=()
 capture=(xvfb xauth libgl1-mesa-dri libx11-dev imagemagick)
-case "${1:-}" in
-  "") ;;
-  capture) packages+=("${capture[@]}") ;;
-  bench) packages+=(libbenchmark-dev) ;;
-  test) packages+=("${capture[@]}" libbenchmark-dev libgtest-dev clang valgrind
-    desktop-file-utils appstream dpkg-dev file lintian devscripts man-db reuse icoutils
-    weston libdecor-0-plugin-1-cairo xdotool) ;;
-  cross)
-    packages+=(qemu-user googletest dpkg-dev)
-    for triplet in "${@:2}"; do
-      packages+=("g++-$triplet")
-      arch=$(debian_arch "$triplet")
-      if [ -n "$arch" ]; then
-        packages+=("libsdl2-dev:$arch")
-        dpkg --print-foreign-architectures | grep -qx "$arch" || need_arch+=("$arch")
-      fi
-    done ;;
-  web) packages+=(emscripten googletest zip) ;;
-  browser) packages+=(chromium firefox-esr webkit2gtk-driver "${capture[@]}")
-    # Node and npm drive them; the machine's own will do.
-    command -v npm >/dev/null || packages+=(nodejs npm) ;;
-  release) packages+=(dpkg-dev file unzip) ;;
-  windows) packages+=(g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 zip nsis) ;;
-  *) echo "setup.sh: unknown profile $1" >&2; exit 2 ;;
-esac
+
+# cross_target TRIPLET: what building for and running on TRIPLET needs.
+cross_target() {
+  local arch
+  packages+=(qemu-user googletest dpkg-dev "g++-$1")
+  arch=$(debian_arch "$1")
+  if [ -n "$arch" ]; then
+    packages+=("libsdl2-dev:$arch")
+    dpkg --print-foreign-architectures | grep -qx "$arch" || need_arch+=("$arch")
+  fi
+}
+
+for profile in "$@"; do
+  case "$profile" in
+    capture) packages+=("${capture[@]}") ;;
+    bench) packages+=(libbenchmark-dev) ;;
+    test) packages+=("${capture[@]}" libbenchmark-dev libgtest-dev clang valgrind
+      desktop-file-utils appstream dpkg-dev file lintian devscripts man-db reuse icoutils
+      weston libdecor-0-plugin-1-cairo xdotool) ;;
+    cross)
+      for triplet in "${cross_targets[@]}"; do cross_target "$triplet"; done ;;
+    *-linux-gnu*) cross_target "$profile" ;;
+    web) packages+=(emscripten googletest zip) ;;
+    browser) packages+=(chromium firefox-esr webkit2gtk-driver "${capture[@]}")
+      # Node and npm drive them; the machine's own will do.
+      command -v npm >/dev/null || packages+=(nodejs npm) ;;
+    release) packages+=(dpkg-dev file unzip jq gnupg apt-utils python3) ;;
+    windows) packages+=(g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 zip nsis) ;;
+    *) echo "setup.sh: unknown profile $profile" >&2; exit 2 ;;
+  esac
+done
 
 sudo=
 [ "$(id -u)" -eq 0 ] || sudo=sudo
@@ -51,7 +61,7 @@ for arch in "${need_arch[@]}"; do
 done
 
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -16,7 +16,7 @@ source scripts/lib/sdl.sh
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${cross_targets[@]}")
 
-bash scripts/setup.sh cross "${targets[@]}"
+bash scripts/setup.sh "${targets[@]}"
 for triplet in "${targets[@]}"; do
   start=$SECONDS
   echo "=== $triplet"

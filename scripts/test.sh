@@ -8,8 +8,12 @@
 # that the other platforms' builds do, most under emulation: Linux under
 # qemu-user (32-bit x86 on this processor), Windows under Wine, the
 # browser's under node and in Chromium, Firefox and WebKit; and that two
-# releases of the same commit are the same bytes. With
-# --native, only this machine's builds.
+# releases of the same commit are the same bytes.
+#
+#   --quick   this machine's build and its tests, nothing else: the loop
+#             for a workstation
+#   --native  this machine's builds only: that one, then the other builds
+#             (clang++, unoptimised, sanitized)
 #
 # The other platforms run in two lanes side by side, one per core: the
 # other builds and Linux machines in one, Windows, the browser and the
@@ -21,27 +25,33 @@ source scripts/lib/process.sh
 source scripts/lib/sdl.sh
 source scripts/lib/x.sh
 
-native_only=false
-[ "${1:-}" = --native ] && native_only=true
+scope=${1:-all}
+case "$scope" in
+  all | --quick | --native) ;;
+  *) echo "usage: scripts/test.sh [--quick | --native]" >&2; exit 2 ;;
+esac
 
 start=$SECONDS
-bash scripts/setup.sh test
+# Everything the run installs, in one apt transaction, first: the lanes
+# below must not run apt-get at once, which would wait on each other's lock,
+# or fail.
+if [ "$scope" = all ]; then
+  bash scripts/setup.sh test cross windows web browser release
+else
+  bash scripts/setup.sh test
+fi
+echo "=== set-up: $((SECONDS - start)) s"
 build build -DNEWTON_TESTS=ON -DNEWTON_WERROR=ON
 
 start_xvfb
 ctest --test-dir build --output-on-failure
 echo "=== native: $((SECONDS - start)) s"
 
-if $native_only; then
-  bash scripts/test-builds.sh
-  exit 0
-fi
+case "$scope" in
+  --quick) exit 0 ;;
+  --native) bash scripts/test-builds.sh; exit 0 ;;
+esac
 
-# Everything the lanes install and fetch, first: two apt-gets at once
-# would wait on each other's lock, or fail.
-for profile in "cross ${cross_targets[*]}" windows web browser release; do
-  bash scripts/setup.sh $profile
-done
 sdl_source
 
 # lane NAME COMMAND...: runs the commands one after the other, in a process
