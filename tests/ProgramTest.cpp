@@ -3,7 +3,7 @@
 
 #include "BufferHash.h"
 #include "Child.h"
-#include "Picture.h"
+#include "KnownPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -82,13 +82,33 @@ std::vector<std::string> Traced(const std::string& quit, int eventsBeforeQuit,
     return lines;
 }
 
-// The calls that show a frame: upload, copy, present.
-std::vector<std::string> Shown(const std::vector<CColor>& frame)
+// The hash of the frame shown after each row y: rows 0 to y of the
+// picture, and opaque black below. Taken once per test process: each run
+// checks the same 720 frames.
+const std::vector<std::string>& FrameHashes()
 {
-    char hash[17];
-    std::snprintf(hash, sizeof hash, "%016llx",
-                  static_cast<unsigned long long>(BufferHash(frame.data(), frame.size() * sizeof(CColor))));
-    return {std::string("UpdateTexture texture null 5120 ") + hash, "RenderCopy renderer texture null null",
+    static const std::vector<std::string> hashes = [] {
+        std::vector<std::string> all;
+        std::vector<CColor> frame(pictureWidth * pictureHeight, CColor(0, 0, 0, 255));
+        const std::vector<CColor>& picture = KnownPicture();
+        for (int y = 0; y < pictureHeight; y++) {
+            std::copy(picture.begin() + y * pictureWidth, picture.begin() + (y + 1) * pictureWidth,
+                      frame.begin() + y * pictureWidth);
+            char hash[17];
+            std::snprintf(hash, sizeof hash, "%016llx",
+                          static_cast<unsigned long long>(BufferHash(frame.data(), frame.size() * sizeof(CColor))));
+            all.push_back(hash);
+        }
+        return all;
+    }();
+    return hashes;
+}
+
+// The calls that show the frame after the given number of rows: upload,
+// copy, present.
+std::vector<std::string> Shown(int rows)
+{
+    return {"UpdateTexture texture null 5120 " + FrameHashes()[rows - 1], "RenderCopy renderer texture null null",
             "RenderPresent renderer"};
 }
 
@@ -96,8 +116,7 @@ std::vector<std::string> Shown(const std::vector<CColor>& frame)
 const std::string showAgain = "show again";
 
 // The calls of a run that draws the given number of rows and then makes the
-// given idle calls. The frame after row y holds rows 0 to y of the picture,
-// and opaque black below.
+// given idle calls.
 std::vector<std::string> Expected(int rows, const std::vector<std::string>& idle)
 {
     const std::string size = std::to_string(pictureWidth) + " " + std::to_string(pictureHeight);
@@ -108,12 +127,8 @@ std::vector<std::string> Expected(int rows, const std::vector<std::string>& idle
         // BGRA32: 372645892, ARGB8888, on a little-endian machine.
         "CreateTexture renderer " + std::to_string(SDL_PIXELFORMAT_BGRA32) + " 0 " + size,
     };
-    std::vector<CColor> frame(pictureWidth * pictureHeight, CColor(0, 0, 0, 255));
-    const std::vector<CColor>& picture = Picture();
     for (int y = 0; y < rows; y++) {
-        std::copy(picture.begin() + y * pictureWidth, picture.begin() + (y + 1) * pictureWidth,
-                  frame.begin() + y * pictureWidth);
-        for (const std::string& line : Shown(frame))
+        for (const std::string& line : Shown(y + 1))
             lines.push_back(line);
         lines.push_back("PollEvent");
     }
@@ -122,7 +137,7 @@ std::vector<std::string> Expected(int rows, const std::vector<std::string>& idle
             lines.push_back(line);
             continue;
         }
-        for (const std::string& shown : Shown(frame))
+        for (const std::string& shown : Shown(rows))
             lines.push_back(shown);
     }
     for (const char* line : {"DestroyTexture texture", "DestroyRenderer renderer",
