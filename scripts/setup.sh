@@ -5,16 +5,22 @@
 #   scripts/setup.sh [PROFILE...]
 #
 # Installs from Debian's packages what building needs, and with profiles
-# what more that work needs, all in one apt transaction: "capture" (a
-# private X server and the window capture), "bench" (the benchmarks),
-# "test" (everything this machine's tests use), "cross" (for every other
-# Linux target: cross compilers, the targets' SDL2 from Debian's multiarch
-# packages where it has them, GoogleTest's sources and qemu-user) or a
-# target triplet (the same for that target alone), "windows" (mingw-w64,
-# GoogleTest's sources, Wine, zip and NSIS), "web" (Emscripten, GoogleTest's
-# sources and zip), "browser" (Chromium, Firefox, WebKitGTK's MiniBrowser and
-# its WebDriver, a private X server, node), "release" (what the Debian
-# package, the SBOM and the signed apt repository are made with, and unzip).
+# what more that work needs, all in one apt transaction:
+#
+#   capture   a private X server and the window capture
+#   bench     the benchmarks
+#   test      everything this machine's tests use
+#   cross     for every other Linux target: cross compilers, the targets'
+#             SDL2 and GoogleTest from Debian's multiarch packages where it
+#             has them, GoogleTest's sources and qemu-user
+#   TRIPLET   the same for that one target
+#   windows   mingw-w64, GoogleTest's sources, Wine, zip and NSIS
+#   web       Emscripten, GoogleTest's sources and zip
+#   browser   Chromium, Firefox, WebKitGTK's MiniBrowser and its WebDriver,
+#             a private X server, node
+#   release   what the Debian package, the SBOM and the signed apt
+#             repository are made with, and unzip
+#
 # Nothing is fetched when everything is already there.
 set -euo pipefail
 source "$(dirname "$0")/lib/build.sh"
@@ -29,7 +35,7 @@ cross_target() {
   packages+=(qemu-user googletest dpkg-dev "g++-$1")
   arch=$(debian_arch "$1")
   if [ -n "$arch" ]; then
-    packages+=("libsdl2-dev:$arch")
+    packages+=("libsdl2-dev:$arch" "libgtest-dev:$arch")
     dpkg --print-foreign-architectures | grep -qx "$arch" || need_arch+=("$arch")
   fi
 }

@@ -5,14 +5,15 @@
 # The same picture from every build: g++ and clang++, optimised and not, and
 # g++ with AddressSanitizer and UndefinedBehaviorSanitizer. Each build runs
 # every test but the window, valgrind and install ones, with warnings as
-# errors.
+# errors. Unoptimised g++ is the sanitized build: the sanitizers change no
+# value the program computes, so a plain unoptimised g++ build would run
+# the same tests on the same code again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 builds=(
-  "gcc-debug|g++|Debug|"
   "clang-release|clang++|Release|"
   "clang-debug|clang++|Debug|"
   "gcc-sanitize|g++|Debug|$sanitize"
@@ -30,6 +31,6 @@ for build in "${builds[@]}"; do
   echo "=== $name: $cxx, $type ${flags:+, $flags}"
   build "build-$name" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$type" -DCMAKE_CXX_FLAGS="$flags" \
     -DNEWTON_WERROR=ON
-  ctest --test-dir "build-$name" --output-on-failure -E 'WindowTest|WaylandTest|WineTest|WindowsInstallerTest|Memcheck|InstallTest'
+  ctest --test-dir "build-$name" --output-on-failure -j"$(nproc)" -E 'WindowTest|WaylandTest|WineTest|WindowsInstallerTest|Memcheck|InstallTest'
 done
 echo "=== other builds: $((SECONDS - start)) s"
