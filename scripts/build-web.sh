@@ -15,26 +15,6 @@ source scripts/lib/build.sh
 source scripts/lib/sdl.sh
 source scripts/lib/zip.sh
 
-# write_sdl_checks CMAKECACHE VERSIONS: the answers of a full SDL2
-# configure's checks in CMAKECACHE, as a CMake initial cache (cmake -C)
-# for those versions (a "# For:" line), so that the next configure asks
-# none of them again.
-write_sdl_checks() {
-  local cache=$1 versions=$2
-  # REUSE-IgnoreStart: the lines below are the written file's, not this one's.
-  printf '%s\n' "# SPDX-FileCopyrightText: 2026 The Newton fractal developers" \
-    "# SPDX-License-Identifier: MIT" "" \
-    "# The answers of SDL2's configure checks for the browser, taken from a full" \
-    "# configure by scripts/build-web.sh, which uses them only for the versions" \
-    "# below and otherwise configures in full and writes this file anew." \
-    "# For: $versions"
-  sed -n 's/^\([A-Za-z0-9_]*\):INTERNAL=\(1\|\)$/\1 \2/p' "$cache" | grep -v '^CMAKE_' | LC_ALL=C sort |
-    while read -r name value; do
-      echo "set($name \"$value\" CACHE INTERNAL \"\")"
-    done
-  # REUSE-IgnoreEnd
-}
-
 tests=ON
 [ "${1:-}" != --no-tests ] || tests=OFF
 
@@ -47,21 +27,11 @@ release_epoch
 triplet=wasm32-emscripten
 
 # SDL2's configure checks, each a whole Emscripten link, take over ten
-# minutes; their answers for these versions of SDL2 and Emscripten are kept
-# in cmake/sdl2-checks/. For any other versions SDL2 is configured in full,
-# and the file is written anew from what that found.
-sdl_source
-checks=cmake/sdl2-checks/$triplet.cmake
-for_versions="libsdl2 ${SDL_SOURCE##*/libsdl2-}, emscripten $(dpkg-query -W -f='${Version}' emscripten)"
-initial=()
-! grep -qxF "# For: $for_versions" "$checks" 2>/dev/null || initial=(-C "$checks")
-# Only what the program uses: video, events, the renderers and timers.
-build_sdl "$triplet" "${initial[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_FILESYSTEM=OFF \
+# minutes: their answers are kept. Only what the program uses: video,
+# events, the renderers and timers.
+build_sdl_kept "$triplet" "emscripten $(dpkg-query -W -f='${Version}' emscripten)" \
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_FILESYSTEM=OFF \
   -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_THREADS=OFF -DSDL_ATOMIC=OFF -DSDL_LOADSO=OFF -DSDL_CPUINFO=OFF
-if [ ${#initial[@]} -eq 0 ]; then
-  write_sdl_checks "$SDL_PREFIX-build/CMakeCache.txt" "$for_versions" >"$checks"
-  echo "build-web.sh: SDL2's checks for these versions are new; commit $checks" >&2
-fi
 cross_build "$triplet" -DNEWTON_TESTS="$tests"
 dir=build-$triplet
 bash scripts/notices.sh web "$SDL_SOURCE" "$dir/web/THIRD-PARTY-NOTICES.txt"

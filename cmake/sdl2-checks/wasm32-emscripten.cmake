@@ -1,9 +1,10 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
 
-# The answers of SDL2's configure checks for the browser, taken from a full
-# configure by scripts/build-web.sh, which uses them only for the versions
-# below and otherwise configures in full and writes this file anew.
+# The answers of SDL2's configure checks for wasm32-emscripten, taken
+# from a full configure by build_sdl_kept (scripts/lib/sdl.sh), which uses
+# them only for the versions below and otherwise configures in full and
+# writes this file anew.
 # For: libsdl2 2.26.5+dfsg, emscripten 3.1.6~dfsg-5
 set(HAVE_ABS "1" CACHE INTERNAL "")
 set(HAVE_ACOS "1" CACHE INTERNAL "")

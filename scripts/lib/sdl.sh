@@ -56,3 +56,43 @@ build_sdl() {
   cmake --install "$SDL_PREFIX-build" >/dev/null
   echo "$key" >"$SDL_PREFIX/.done"
 }
+
+# build_sdl_kept TRIPLET VERSIONS OPTION...: build_sdl, with the answers of
+# SDL2's configure checks kept in cmake/sdl2-checks/TRIPLET.cmake. Each
+# check compiles and links a program; a kept answer is taken only for the
+# versions it was found with (VERSIONS: SDL2's and the toolchain's), and
+# otherwise SDL2 is configured in full and the file written anew, to be
+# committed.
+build_sdl_kept() {
+  local triplet=$1 versions=$2 checks initial=()
+  shift 2
+  sdl_source
+  versions="libsdl2 ${SDL_SOURCE##*/libsdl2-}, $versions"
+  checks=cmake/sdl2-checks/$triplet.cmake
+  ! grep -qxF "# For: $versions" "$checks" 2>/dev/null || initial=(-C "$checks")
+  build_sdl "$triplet" "${initial[@]}" "$@"
+  if [ ${#initial[@]} -eq 0 ]; then
+    write_sdl_checks "$SDL_PREFIX-build/CMakeCache.txt" "$triplet" "$versions" >"$checks"
+    echo "SDL2's checks for $versions are new; commit $checks" >&2
+  fi
+}
+
+# write_sdl_checks CMAKECACHE TRIPLET VERSIONS: the answers of a full SDL2
+# configure's checks in CMAKECACHE, as a CMake initial cache (cmake -C) for
+# those versions (a "# For:" line).
+write_sdl_checks() {
+  local cache=$1 triplet=$2 versions=$3
+  # REUSE-IgnoreStart: the lines below are the written file's, not this one's.
+  printf '%s\n' "# SPDX-FileCopyrightText: 2026 The Newton fractal developers" \
+    "# SPDX-License-Identifier: MIT" "" \
+    "# The answers of SDL2's configure checks for $triplet, taken" \
+    "# from a full configure by build_sdl_kept (scripts/lib/sdl.sh), which uses" \
+    "# them only for the versions below and otherwise configures in full and" \
+    "# writes this file anew." \
+    "# For: $versions"
+  sed -n 's/^\([A-Za-z0-9_]*\):INTERNAL=\(1\|\)$/\1 \2/p' "$cache" | grep -v '^CMAKE_' | LC_ALL=C sort |
+    while read -r name value; do
+      echo "set($name \"$value\" CACHE INTERNAL \"\")"
+    done
+  # REUSE-IgnoreEnd
+}
