@@ -7,7 +7,7 @@
 # this processor where it runs the target's programs itself. Adds
 # the targets' architectures to dpkg and installs cross compilers, the
 # targets' SDL2 and qemu-user; for s390x it builds SDL2 from Debian's
-# sources.
+# sources, configured from kept answers (scripts/lib/sdl.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
@@ -24,8 +24,11 @@ for triplet in "${targets[@]}"; do
   skip=()
   if [ -z "$(debian_arch "$triplet")" ]; then
     # Only what the tests need: the off-screen drivers and the software
-    # renderer.
-    build_sdl "$triplet" -DSDL_X11=OFF -DSDL_WAYLAND=OFF -DSDL_KMSDRM=OFF -DSDL_OPENGL=OFF \
+    # renderer. Its configure checks' answers are kept, for the versions of
+    # the compiler and C library that found them.
+    toolchain=$(dpkg -S "$(readlink -f "$(command -v "$triplet-gcc")")" "/usr/$triplet/include/stdio.h" |
+      cut -d: -f1 | xargs dpkg-query -W -f='${Package} ${Version}, ')
+    build_sdl_kept "$triplet" "${toolchain%, }" -DSDL_X11=OFF -DSDL_WAYLAND=OFF -DSDL_KMSDRM=OFF -DSDL_OPENGL=OFF \
       -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF -DSDL_DBUS=OFF -DSDL_IBUS=OFF -DSDL_LIBUDEV=OFF
     options+=(-DCMAKE_PREFIX_PATH="$SDL_PREFIX")
     # An emulated s390x takes minutes for each traced run of the program.
