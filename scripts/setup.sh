@@ -17,7 +17,8 @@
 #   windows   mingw-w64, GoogleTest's sources, Wine, zip and NSIS
 #   web       Emscripten, GoogleTest's sources and zip
 #   browser   Chromium, Firefox, WebKitGTK's MiniBrowser and its WebDriver,
-#             a private X server, node
+#             a private X server, and node
+#   node      Node and npm, for what package-lock.json pins
 #   release   what the Debian package, the SBOM and the signed apt
 #             repository are made with, and unzip
 #
@@ -40,6 +41,11 @@ cross_target() {
   fi
 }
 
+# want_node: Node and npm; the machine's own will do.
+want_node() {
+  command -v npm >/dev/null || packages+=(nodejs npm)
+}
+
 for profile in "$@"; do
   case "$profile" in
     capture) packages+=("${capture[@]}") ;;
@@ -52,8 +58,9 @@ for profile in "$@"; do
     *-linux-gnu*) cross_target "$profile" ;;
     web) packages+=(emscripten googletest zip) ;;
     browser) packages+=(chromium firefox-esr webkit2gtk-driver "${capture[@]}")
-      # Node and npm drive them; the machine's own will do.
-      command -v npm >/dev/null || packages+=(nodejs npm) ;;
+      # Node and npm drive them.
+      want_node ;;
+    node) want_node ;;
     release) packages+=(dpkg-dev file unzip jq gnupg apt-utils python3) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 zip nsis) ;;
     *) echo "setup.sh: unknown profile $profile" >&2; exit 2 ;;

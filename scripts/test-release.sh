@@ -32,7 +32,7 @@ version=$(project_version)
 tmp=$(mktemp -d)
 on_exit 'rm -rf "$tmp"'
 
-bash scripts/setup.sh release
+bash scripts/setup.sh release node
 # What checks the SBOM, as package-lock.json pins it.
 npm ci --ignore-scripts --no-audit --no-fund >/dev/null
 
