@@ -30,7 +30,11 @@ const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const { PNG } = require('pngjs');
-const { engines, pictureFacts, serve, sleep, waitFor, withPage } = require('../tools/WebBrowsers.js');
+const { closeBrowsers, engines, pictureFacts, serve, sleep, waitFor, withPage } = require('../tools/WebBrowsers.js');
+
+// Each check on a page of its own, in one browser per engine and display:
+// a browser's start is seconds that no check needs.
+const inBrowser = (engine, options, body) => withPage(engine, { ...options, keep: true }, body);
 
 const buildDir = process.argv[2];
 if (!buildDir || !fs.existsSync(path.join(buildDir, 'web', 'index.html'))) {
@@ -163,7 +167,7 @@ async function watchDrawing(page, wantWebGl) {
 
 // The page drawn with a renderer, from navigation on.
 function drawsThePicture(engine, options, url, wantWebGl) {
-  return withPage(engine, options, async (page) => {
+  return inBrowser(engine, options, async (page) => {
     await page.goto(url);
     return watchDrawing(page, wantWebGl);
   });
@@ -206,7 +210,7 @@ function reloaded(page) {
 // context never came back, with the software renderer. Lost when finished,
 // the first drawing is also the whole check of SDL's WebGL renderer.
 function contextLossIsMended(engine, origin, when, restored) {
-  return withPage(engine, {}, async (page) => {
+  return inBrowser(engine, {}, async (page) => {
     await page.goto(`${origin}/index.html?SDL_RENDER_DRIVER=opengles2`);
     if (when === 'finished')
       await watchDrawing(page, true);
@@ -238,7 +242,7 @@ function errorShown(page) {
 }
 
 function failedStartShowsTheErrorLine(engine, origin) {
-  return withPage(engine, {}, async (page) => {
+  return inBrowser(engine, {}, async (page) => {
     await page.goto(`${origin}/index.html?SDL_VIDEODRIVER=bogus`);
     const text = await errorShown(page);
     if (!/^Error in CSDL::Init : \S.*$/.test(text))
@@ -255,7 +259,7 @@ function failedStartShowsTheErrorLine(engine, origin) {
 // A browser without WebAssembly: the page is opened with the global object
 // taken away before any of its scripts runs.
 function noWebAssemblyIsSaid(engine, origin) {
-  return withPage(engine, {}, async (page) => {
+  return inBrowser(engine, {}, async (page) => {
     await page.preload('delete globalThis.WebAssembly;');
     await page.goto(`${origin}/index.html`);
     const text = await errorShown(page);
@@ -297,6 +301,7 @@ async function main() {
     for (const engine of ['chromium', 'firefox'])
       await check(`WebTest.${name(engine)}.NoWebAssemblyIsSaid`, () => noWebAssemblyIsSaid(engine, origin));
   } finally {
+    await closeBrowsers();
     server.close();
   }
   console.log(`${passed} passed, ${failed} failed`);

@@ -10,13 +10,14 @@
 //
 //   const facts = pictureFacts(BUILD_DIR);   // { title, width, height, sha256 }
 //   const server = await serve(`${BUILD_DIR}/web`);
-//   const value = await withPage('firefox', { display: false }, async (page) => {
+//   const value = await withPage('firefox', { display: false, keep: true }, async (page) => {
 //     await page.preload('...');          // runs before the page's scripts
 //     await page.goto(url);
 //     await page.evaluate('document.title');
 //     await page.screenshot(box);         // PNG of a box of the viewport
 //     return page.consoleLines();         // [{ type, text }] so far
 //   });
+//   await closeBrowsers();                // the browsers kept
 
 'use strict';
 
@@ -108,7 +109,7 @@ function withoutDisplay() {
 // Chromium or Firefox through puppeteer-core. Chromium draws WebGL on its
 // software rasteriser (SwiftShader); Firefox has WebGL only on an X
 // display, so { display: false } starts it without one.
-async function launchPuppeteer(engine, { display = true } = {}) {
+function startPuppeteer(engine, display) {
   const options = engine === 'chromium' ? {
     browser: 'chrome',
     executablePath: '/usr/bin/chromium',
@@ -120,14 +121,31 @@ async function launchPuppeteer(engine, { display = true } = {}) {
     browser: 'firefox',
     executablePath: '/usr/bin/firefox-esr',
   };
-  const browser = await puppeteer.launch({
+  return puppeteer.launch({
     ...options,
     headless: true,
     pipe: engine === 'chromium',
     defaultViewport: viewport,
     env: display ? process.env : withoutDisplay(),
   });
-  const page = await browser.newPage();
+}
+
+// Browsers kept for the next page of the same engine and display
+// ({ keep: true }), by engine and display; closeBrowsers() ends them.
+const kept = new Map();
+
+// A page of Chromium or Firefox, in a browser context of its own (nothing
+// of an earlier page's is seen), in a new browser or in a kept one.
+async function launchPuppeteer(engine, { display = true, keep = false } = {}) {
+  const key = `${engine} ${display}`;
+  let browser = keep ? kept.get(key) : undefined;
+  if (!browser || !browser.connected) {
+    browser = await startPuppeteer(engine, display);
+    if (keep)
+      kept.set(key, browser);
+  }
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   const consoleLines = [];
   page.on('console', (message) => consoleLines.push({ type: message.type(), text: message.text() }));
   return {
@@ -139,8 +157,15 @@ async function launchPuppeteer(engine, { display = true } = {}) {
       return Buffer.from(await page.screenshot({ type: 'png', clip: box }));
     },
     crashed: () => false,
-    close: () => browser.close(),
+    close: () => (keep ? context.close() : browser.close()),
   };
+}
+
+// Ends the browsers that were kept.
+async function closeBrowsers() {
+  for (const browser of kept.values())
+    await browser.close().catch(() => {});
+  kept.clear();
 }
 
 // A free TCP port on 127.0.0.1.
@@ -246,15 +271,17 @@ async function launchWebKit() {
   };
 }
 
-// Starts a browser of the engine named ('chromium', 'firefox', 'webkit'),
-// with its one page; closing the page ends the browser.
+// Opens a page in a browser of the engine named ('chromium', 'firefox',
+// 'webkit'); closing the page ends the browser, unless it was started with
+// { keep: true } (Chromium and Firefox: WebKit's driver gives each page a
+// browser of its own), which keeps it for the next such page.
 function launch(engine, options = {}) {
   return engine === 'webkit' ? launchWebKit() : launchPuppeteer(engine, options);
 }
 
-// Runs body on one page in a new browser of the engine, closed afterwards,
-// and gives back what body gave. A death of WebKit's page process is said
-// as such.
+// Runs body on one page in a browser of the engine, closed afterwards, and
+// gives back what body gave. A death of WebKit's page process is said as
+// such.
 async function withPage(engine, options, body) {
   const page = await launch(engine, options);
   try {
@@ -268,4 +295,4 @@ async function withPage(engine, options, body) {
   }
 }
 
-module.exports = { engines, pictureFacts, serve, sleep, waitFor, withPage };
+module.exports = { closeBrowsers, engines, pictureFacts, serve, sleep, waitFor, withPage };
