@@ -39,8 +39,15 @@ npm ci --ignore-scripts --no-audit --no-fund >/dev/null
 export GNUPGHOME=$tmp/gnupg
 mkdir -m 700 "$GNUPGHOME"
 on_exit 'gpgconf --kill gpg-agent'
-gpg --batch --quiet --passphrase '' --quick-gen-key 'Newton fractal test release <test@example.org>' ed25519 sign never
+gpg --batch --quiet --passphrase '' --quick-gen-key 'Newton fractal test release <test@example.org>' ed25519 sign never \
+  2>"$tmp/gpg.err" || { cat "$tmp/gpg.err" >&2; exit 1; }
 key=$(gpg --batch --with-colons --list-secret-keys | awk -F: '/^fpr:/ { print $10; exit }')
+
+# Whatever is building those SDL2s (the other lane of the test command)
+# finishes first.
+for lock in build-deps/*/sdl2.lock; do
+  [ ! -e "$lock" ] || flock "$lock" true
+done
 
 clones=("$tmp/one" "$tmp/a/second/clone")
 for clone in "${clones[@]}"; do

@@ -15,9 +15,12 @@
 #   --native  this machine's builds only: that one, then the other builds
 #             (clang++, unoptimised, sanitized)
 #
-# The other platforms run in two lanes side by side, one per core: the
-# other builds and Linux machines in one, Windows, the browser and the
-# release in the other. Each lane's output comes out whole when it ends.
+# The rest runs in two lanes side by side, one per core, of about the same
+# length: Windows, the other builds and the Linux machines whose SDL2
+# Debian ships in one; s390x (whose SDL2 is built here), the browser and
+# the release in the other. The release takes the SDL2 that the Windows
+# and browser builds made, waiting for it if need be. Each lane's output
+# comes out whole when it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
@@ -72,14 +75,24 @@ finish() {
   return "$status"
 }
 
-lane linux "bash scripts/test-builds.sh" "bash scripts/test-cross.sh"
-linux=$!
-lane windows-web "bash scripts/test-windows.sh" "bash scripts/test-web.sh" "bash scripts/test-release.sh"
-windows_web=$!
-on_exit 'kill -- -"$linux" -"$windows_web" 2>/dev/null || true'
+windows_linux=("bash scripts/test-windows.sh" "bash scripts/test-builds.sh")
+web_release=()
+for triplet in "${cross_targets[@]}"; do
+  if [ -n "$(debian_arch "$triplet")" ]; then
+    windows_linux+=("bash scripts/test-cross.sh $triplet")
+  else
+    web_release+=("bash scripts/test-cross.sh $triplet")
+  fi
+done
+web_release+=("bash scripts/test-web.sh" "bash scripts/test-release.sh")
+lane windows-linux "${windows_linux[@]}"
+one=$!
+lane web-release "${web_release[@]}"
+two=$!
+on_exit 'kill -- -"$one" -"$two" 2>/dev/null || true'
 
 status=0
-finish linux "$linux" || status=1
-finish windows-web "$windows_web" || status=1
+finish windows-linux "$one" || status=1
+finish web-release "$two" || status=1
 echo "=== all: $((SECONDS - start)) s"
 exit "$status"

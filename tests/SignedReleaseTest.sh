@@ -48,7 +48,8 @@ cp -a "$dist/apt" "$www/other-key"
 export GNUPGHOME=$tmp/other-key
 mkdir -m 700 "$GNUPGHOME"
 on_exit 'gpgconf --kill gpg-agent'
-gpg --batch --quiet --passphrase '' --quick-gen-key 'Someone else <someone@example.org>' ed25519 sign never
+gpg --batch --quiet --passphrase '' --quick-gen-key 'Someone else <someone@example.org>' ed25519 sign never \
+  2>"$tmp/gpg.err" || fail "no other key: $(cat "$tmp/gpg.err")"
 release=$www/other-key/dists/stable/Release
 gpg --batch --yes --quiet --clearsign --output "${release%/*}/InRelease" "$release"
 gpg --batch --yes --quiet --armor --detach-sign --output "$release.gpg" "$release"

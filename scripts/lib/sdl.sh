@@ -37,11 +37,25 @@ build_sdl() {
   local triplet=$1
   shift
   SDL_PREFIX=$PWD/build-deps/$triplet/sdl2
-  # Built again when the toolchain file, the options or this function change.
-  local key
-  key="$(sha256sum <"cmake/toolchains/$triplet.cmake") $(declare -f build_sdl | sha256sum) $*"
-  [ "$(cat "$SDL_PREFIX/.done" 2>/dev/null)" != "$key" ] || return 0
   sdl_source
+  mkdir -p "${SDL_PREFIX%/*}"
+  # One build of a target's SDL2 at a time: whoever comes second (the
+  # release test, say, in the other lane) waits, and finds it built.
+  (
+    flock 9
+    build_sdl_now "$triplet" "$@"
+  ) 9>"$SDL_PREFIX.lock"
+}
+
+# build_sdl_now TRIPLET OPTION...: build_sdl's work, under its lock.
+build_sdl_now() {
+  local triplet=$1
+  shift
+  # Built again when the toolchain file, the options or these functions
+  # change.
+  local key
+  key="$(sha256sum <"cmake/toolchains/$triplet.cmake") $(declare -f build_sdl build_sdl_now | sha256sum) $*"
+  [ "$(cat "$SDL_PREFIX/.done" 2>/dev/null)" != "$key" ] || return 0
   rm -rf "$SDL_PREFIX" "$SDL_PREFIX-build"
   # The build machine's pkg-config knows only its own libraries. No folder
   # of this machine's goes into the library (SDL names its source files in
