@@ -51,7 +51,6 @@ done
 
 clones=("$tmp/one" "$tmp/a/second/clone")
 for clone in "${clones[@]}"; do
-  echo "=== release in $clone"
   git clone -q . "$clone"
   # SDL2's sources too: the notices quote its license.
   for deps in build-deps/{x86_64-w64-mingw32,wasm32-emscripten}/sdl2 build-deps/src; do
@@ -63,6 +62,7 @@ for clone in "${clones[@]}"; do
 done
 one=${clones[0]}/dist two=${clones[1]}/dist
 
+echo "=== release in ${clones[0]}, unsigned, then signed"
 (cd "${clones[0]}" && NEWTON_SIGNING_KEY='' bash scripts/release.sh 2>"$tmp/unsigned.err" >/dev/null) ||
   { cat "$tmp/unsigned.err" >&2; exit 1; }
 if ! grep -q 'UNSIGNED' "$tmp/unsigned.err" || ls "$one"/*.asc "$one"/*.gpg "$one/apt" >/dev/null 2>&1; then
@@ -70,6 +70,7 @@ if ! grep -q 'UNSIGNED' "$tmp/unsigned.err" || ls "$one"/*.asc "$one"/*.gpg "$on
   exit 1
 fi
 (cd "${clones[0]}" && NEWTON_SIGNING_KEY=$key bash scripts/sign-release.sh >/dev/null)
+echo "=== release in ${clones[1]}, signed"
 (cd "${clones[1]}" && NEWTON_SIGNING_KEY=$key bash scripts/release.sh >/dev/null)
 
 diff <(cd "$one" && find . -type f | LC_ALL=C sort) <(cd "$two" && find . -type f | LC_ALL=C sort)
