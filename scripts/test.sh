@@ -16,11 +16,10 @@
 #             (clang++, unoptimised, sanitized)
 #
 # The rest runs in two lanes side by side, one per core, of about the same
-# length: Windows, the other builds and the Linux machines whose SDL2
-# Debian ships in one; s390x (whose SDL2 is built here), the browser and
-# the release in the other. The release takes the SDL2 that the Windows
-# and browser builds made, waiting for it if need be. Each lane's output
-# comes out whole when it ends.
+# length: Windows, the other builds and half of the other Linux machines in
+# one; the other half, the browser and the release in the other. The
+# release takes the SDL2 that the Windows and browser builds made, waiting
+# for it if need be. Each lane's output comes out whole when it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
@@ -75,24 +74,18 @@ finish() {
   return "$status"
 }
 
-windows_linux=("bash scripts/test-windows.sh" "bash scripts/test-builds.sh")
-web_release=()
-for triplet in "${cross_targets[@]}"; do
-  if [ -n "$(debian_arch "$triplet")" ]; then
-    windows_linux+=("bash scripts/test-cross.sh $triplet")
-  else
-    web_release+=("bash scripts/test-cross.sh $triplet")
-  fi
-done
-web_release+=("bash scripts/test-web.sh" "bash scripts/test-release.sh")
-lane windows-linux "${windows_linux[@]}"
+# Each lane takes half of the other Linux targets.
+half=$(( ${#cross_targets[@]} / 2 ))
+lane windows-linux "bash scripts/test-windows.sh" "bash scripts/test-builds.sh" \
+  "bash scripts/test-cross.sh ${cross_targets[*]:0:half}"
 one=$!
-lane web-release "${web_release[@]}"
+lane linux-web-release "bash scripts/test-cross.sh ${cross_targets[*]:half}" "bash scripts/test-web.sh" \
+  "bash scripts/test-release.sh"
 two=$!
 on_exit 'kill -- -"$one" -"$two" 2>/dev/null || true'
 
 status=0
 finish windows-linux "$one" || status=1
-finish web-release "$two" || status=1
+finish linux-web-release "$two" || status=1
 echo "=== all: $((SECONDS - start)) s"
 exit "$status"
