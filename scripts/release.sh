@@ -24,6 +24,8 @@ git rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
   echo "release.sh: the tree has uncommitted changes, which the source archive leaves out" >&2
 version=$(project_version)
 release_epoch
+# A key that cannot sign is said before the build, not after it.
+[ -z "${NEWTON_SIGNING_KEY:-}" ] || bash scripts/sign-release.sh --check
 
 bash scripts/setup.sh release
 rm -rf dist

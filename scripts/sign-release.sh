@@ -14,18 +14,21 @@
 #   apt-ftparchive and dated as the commit is.
 #
 # The key stays in the keyring: nothing of it but the public key is written.
+# With --check, it only checks that the key is there to sign with.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/zip.sh
 
-key=${NEWTON_SIGNING_KEY//[[:space:]]/}
+key=${NEWTON_SIGNING_KEY:-}
+key=${key//[[:space:]]/}
 if ! [[ $key =~ ^([0-9A-Fa-f]{40}|[0-9A-Fa-f]{64})$ ]]; then
-  echo "sign-release.sh: NEWTON_SIGNING_KEY must be a key's whole fingerprint, not \"$NEWTON_SIGNING_KEY\"" >&2
+  echo "sign-release.sh: NEWTON_SIGNING_KEY must be a key's whole fingerprint, not \"${NEWTON_SIGNING_KEY:-}\"" >&2
   exit 2
 fi
 gpg --batch --list-secret-keys "$key" >/dev/null 2>&1 ||
   { echo "sign-release.sh: no secret key $key in the GnuPG keyring${GNUPGHOME:+ at $GNUPGHOME}" >&2; exit 1; }
+[ "${1:-}" != --check ] || exit 0
 release_epoch
 version=$(project_version)
 deb=newton-fractal_${version}_amd64.deb
