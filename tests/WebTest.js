@@ -155,7 +155,7 @@ async function watchDrawing(page, wantWebGl) {
     seenPartly = seenPartly || (rows > 0 && rows < height);
   }
   if (!seenPartly)
-    throw new Error('no partly drawn picture was seen while drawing');
+    throw Object.assign(new Error('no partly drawn picture was seen while drawing'), { tooFast: true });
 
   // Asked only now: a 2D context on a canvas that has none would take
   // the canvas from SDL.
@@ -165,12 +165,27 @@ async function watchDrawing(page, wantWebGl) {
   return `exact picture after ${seconds.toFixed(1)} s; ${partial.length} earlier captures, all rows-so-far exact and black below`;
 }
 
+// Runs a drawing check. A drawing faster than the engine's screenshots
+// (WebKit's take over a second each) can be over before one catches it
+// partly drawn: the check runs again, three times at most, until one does.
+async function seenDrawing(check) {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      const note = await check();
+      return attempt === 1 ? note : `${note} (attempt ${attempt})`;
+    } catch (error) {
+      if (!error.tooFast || attempt === 3)
+        throw error;
+    }
+  }
+}
+
 // The page drawn with a renderer, from navigation on.
 function drawsThePicture(engine, options, url, wantWebGl) {
-  return inBrowser(engine, options, async (page) => {
+  return seenDrawing(() => inBrowser(engine, options, async (page) => {
     await page.goto(url);
     return watchDrawing(page, wantWebGl);
-  });
+  }));
 }
 
 // Waits until the canvas shows some rows of the picture, not yet all.
@@ -178,7 +193,7 @@ function partlyDrawn(page) {
   return waitFor('drawing on the canvas', async () => {
     const rgb = await canvasPixels(page);
     if (bufferSha256(rgb) === pictureSha256)
-      throw new Error('the picture was finished before it was caught partly drawn');
+      throw Object.assign(new Error('the picture was finished before it was caught partly drawn'), { tooFast: true });
     return rgb.some((byte) => byte !== 0);
   }, { pollMs: 100 });
 }
@@ -210,7 +225,7 @@ function reloaded(page) {
 // context never came back, with the software renderer. Lost when finished,
 // the first drawing is also the whole check of SDL's WebGL renderer.
 function contextLossIsMended(engine, origin, when, restored) {
-  return inBrowser(engine, {}, async (page) => {
+  return seenDrawing(() => inBrowser(engine, {}, async (page) => {
     await page.goto(`${origin}/index.html?SDL_RENDER_DRIVER=opengles2`);
     if (when === 'finished')
       await watchDrawing(page, true);
@@ -233,7 +248,7 @@ function contextLossIsMended(engine, origin, when, restored) {
     if (renderer !== (restored ? 'opengles2' : 'software'))
       throw new Error(`the page started again as ${address}`);
     return `${address}: ${await watchDrawing(page, restored)}`;
-  });
+  }));
 }
 
 // Waits for the page's error text.
