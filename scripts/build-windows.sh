@@ -25,9 +25,7 @@ release_epoch
 triplet=x86_64-w64-mingw32
 # SDL2's configure checks, each a mingw-w64 compile or link, take minutes:
 # their answers are kept.
-build_sdl_kept "$triplet" "$(dpkg-query -W -f='${Package} ${Version}, ' \
-  mingw-w64-x86-64-dev gcc-mingw-w64-x86-64-posix | sed 's/, $//')" \
-  -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF
+build_sdl_kept "$triplet" "" -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF
 cross_build "$triplet" -DCMAKE_PREFIX_PATH="$SDL_PREFIX" -DNEWTON_TESTS="$tests"
 dir=build-$triplet
 sdl_source

@@ -26,9 +26,7 @@ for triplet in "${targets[@]}"; do
     # Only what the tests need: the off-screen drivers and the software
     # renderer. Its configure checks' answers are kept, for the versions of
     # the compiler and C library that found them.
-    toolchain=$(dpkg -S "$(readlink -f "$(command -v "$triplet-gcc")")" "/usr/$triplet/include/stdio.h" |
-      cut -d: -f1 | xargs dpkg-query -W -f='${Package} ${Version}, ')
-    build_sdl_kept "$triplet" "${toolchain%, }" -DSDL_X11=OFF -DSDL_WAYLAND=OFF -DSDL_KMSDRM=OFF -DSDL_OPENGL=OFF \
+    build_sdl_kept "$triplet" "" -DSDL_X11=OFF -DSDL_WAYLAND=OFF -DSDL_KMSDRM=OFF -DSDL_OPENGL=OFF \
       -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF -DSDL_DBUS=OFF -DSDL_IBUS=OFF -DSDL_LIBUDEV=OFF
     options+=(-DCMAKE_PREFIX_PATH="$SDL_PREFIX")
     # An emulated s390x takes minutes for each traced run of the program.

@@ -14,17 +14,18 @@ on_exit() {
 # serve_folder DIR: serves DIR over HTTP on 127.0.0.1, on a free port, until
 # the calling shell exits; sets SERVE_URL to its address.
 serve_folder() {
-  local log port=
+  local log
   log=$(mktemp)
   python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$1" >"$log" 2>/dev/null &
   SERVE_PID=$!
   on_exit 'kill "$SERVE_PID" 2>/dev/null || true'
+  # Its address as it says it, once it listens.
+  SERVE_URL=
   for _ in $(seq 300); do
-    port=$(sed -n 's/^Serving HTTP on .* port \([0-9]*\) .*/\1/p' "$log")
-    [ -z "$port" ] || break
+    SERVE_URL=$(sed -n 's|^Serving HTTP on .* (\([a-z]*:[^ ]*[0-9]\)/) .*|\1|p' "$log")
+    [ -z "$SERVE_URL" ] || break
     sleep 0.1
   done
   rm -f "$log"
-  [ -n "$port" ] || { echo "the HTTP server did not start" >&2; exit 1; }
-  SERVE_URL=http://127.0.0.1:$port
+  [ -n "$SERVE_URL" ] || { echo "the HTTP server did not start" >&2; exit 1; }
 }

@@ -71,15 +71,27 @@ build_sdl_now() {
   echo "$key" >"$SDL_PREFIX/.done"
 }
 
+# toolchain_versions TRIPLET: the Debian packages, with their versions, of
+# a GNU cross toolchain: the one of its compiler and the one of its C
+# library's headers.
+toolchain_versions() {
+  local packages
+  packages=$(dpkg -S "$(readlink -f "$(command -v "$1-gcc")")" "/usr/$1/include/stdio.h" | cut -d: -f1)
+  # shellcheck disable=SC2086 # one package a word
+  dpkg-query -W -f='${Package} ${Version}, ' $packages | sed 's/, $//'
+}
+
 # build_sdl_kept TRIPLET VERSIONS OPTION...: build_sdl, with the answers of
 # SDL2's configure checks kept in cmake/sdl2-checks/TRIPLET.cmake. Each
 # check compiles and links a program; a kept answer is taken only for the
-# versions it was found with (VERSIONS: SDL2's and the toolchain's), and
+# versions it was found with (VERSIONS: the toolchain's, or "" for a GNU
+# cross toolchain's as toolchain_versions finds them; and SDL2's), and
 # otherwise SDL2 is configured in full and the file written anew, to be
 # committed.
 build_sdl_kept() {
   local triplet=$1 versions=$2 checks initial=()
   shift 2
+  [ -n "$versions" ] || versions=$(toolchain_versions "$triplet")
   sdl_source
   versions="libsdl2 ${SDL_SOURCE##*/libsdl2-}, $versions"
   checks=cmake/sdl2-checks/$triplet.cmake
