@@ -224,8 +224,12 @@ function reloaded(page) {
 // so meanwhile, and then shows the exact picture, with WebGL or, when the
 // context never came back, with the software renderer. Lost when finished,
 // the first drawing is also the whole check of SDL's WebGL renderer.
+//
+// Each in a browser of its own: a browser remembers the contexts its pages
+// lost (Chromium blocks WebGL for a site that loses them often), which a
+// shared one would carry from one check to the next.
 function contextLossIsMended(engine, origin, when, restored) {
-  return seenDrawing(() => inBrowser(engine, {}, async (page) => {
+  return seenDrawing(() => withPage(engine, {}, async (page) => {
     await page.goto(`${origin}/index.html?SDL_RENDER_DRIVER=opengles2`);
     if (when === 'finished')
       await watchDrawing(page, true);
