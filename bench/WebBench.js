@@ -3,15 +3,16 @@
 
 // How long the page takes to draw in each browser engine (Chromium,
 // Firefox, WebKit): as a user opens it, and with each of SDL's renderers
-// named in the address; from navigation to its last shown row, and as a
-// ratio to the desktop program's time when one is given (scripts/bench.sh
-// gives it, from the same X server). A shown row is one canvas upload:
-// putImageData for the software renderer, a draw call for WebGL; the page
-// is timed by wrapping those, so nothing else (no screenshot) slows the
-// drawing. Also the longest gap between two shown rows (how long the tab
-// could not answer), and the machine's processor use while the finished
-// page idles, in cores. Needs an X display in DISPLAY, as the page's test
-// does.
+// named in the address; from navigation to its first and its last shown
+// row, and as a ratio to the desktop program's time when one is given
+// (scripts/bench.sh gives it, from the same X server). The page is timed
+// by wrapping its canvas uploads, so nothing else (no screenshot) slows
+// the drawing: with the software renderer, each putImageData is looked at
+// for its first and last rows; with WebGL, each row is one draw call.
+// Also the longest gap between two animation frames while drawing (how
+// long the tab could not paint or answer), and the machine's processor use
+// while the finished page idles, in cores. Needs an X display in DISPLAY,
+// as the page's test does.
 //
 //   node bench/WebBench.js BUILD_DIR [RUNS [DESKTOP_MS]]
 //
@@ -20,23 +21,53 @@
 'use strict';
 
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const { engines, pictureFacts, serve, sleep, waitFor, withPage } = require(path.join(__dirname, '..', 'tools', 'WebBrowsers.js'));
 
-const recorder = `
-  window.shownRows = [];
-  for (const [type, names] of [
-    [window.CanvasRenderingContext2D, ['putImageData']],
-    [window.WebGLRenderingContext, ['drawArrays', 'drawElements']],
-    [window.WebGL2RenderingContext, ['drawArrays', 'drawElements']]]) {
-    for (const name of type ? names : []) {
+// Runs in the page before its own scripts: shown.first and shown.last,
+// the times (since navigation) of the first upload that shows row 0 and
+// of the first that shows the last of the picture's rows; shown.frames,
+// the animation frames' times until then.
+const recorder = (rows) => `
+  window.shown = { first: 0, last: 0, draws: 0, frames: [] };
+  const lit = (data, width, y) => {
+    for (let i = y * width * 4; i < (y + 1) * width * 4; i += 4)
+      if (data[i] || data[i + 1] || data[i + 2])
+        return true;
+    return false;
+  };
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
+    const result = put.call(this, image, ...rest);
+    const now = performance.now();
+    if (!shown.first && lit(image.data, image.width, 0))
+      shown.first = now;
+    if (!shown.last && lit(image.data, image.width, image.height - 1))
+      shown.last = now;
+    return result;
+  };
+  // WebGL: one draw call a row.
+  for (const type of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+    for (const name of type ? ['drawArrays', 'drawElements'] : []) {
       const original = type.prototype[name];
       type.prototype[name] = function (...args) {
-        window.shownRows.push(performance.now());
-        return original.apply(this, args);
+        const result = original.apply(this, args);
+        shown.draws++;
+        if (!shown.first)
+          shown.first = performance.now();
+        if (shown.draws === ${rows})
+          shown.last = performance.now();
+        return result;
       };
     }
-  }`;
+  }
+  const frame = (time) => {
+    shown.frames.push(time);
+    if (!shown.last)
+      requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);`;
 
 // Processor time of the whole machine so far, and the wall clock, in
 // jiffies (/proc/stat's first line).
@@ -47,26 +78,33 @@ function cpuJiffies() {
   return { busy: all - idle, all };
 }
 
-function timeOnce(engine, url, rows) {
+// How long a new browser is left before the page is opened. A browser
+// just started is still starting: Chromium, with its own pages to set up,
+// paints no animation frame at all in a page's first 0.5 to 0.8 s on this
+// kind of machine. A user opens the page in a browser that is running.
+const settleMs = 3000;
+
+function timeOnce(engine, url) {
   return withPage(engine, {}, async (page) => {
+    await sleep(settleMs);
     await page.goto(url);
-    await waitFor('last row shown', async () => (await page.evaluate('window.shownRows.length')) >= rows);
-    // One upload a row, and no more once the picture is done; meanwhile
-    // the finished page idles.
+    await waitFor('last row shown', () => page.evaluate('shown.last > 0'));
+    // Meanwhile the finished page idles.
     await sleep(1000);
     const before = cpuJiffies();
     await sleep(4000);
     const after = cpuJiffies();
-    const count = await page.evaluate('window.shownRows.length');
-    if (count !== rows)
-      throw new Error(`${count} uploads for ${rows} rows: this timing does not fit the renderer`);
-    const times = JSON.parse(await page.evaluate('JSON.stringify(shownRows)'));
-    let gap = 0;
-    for (let i = 1; i < times.length; i++)
-      gap = Math.max(gap, times[i] - times[i - 1]);
-    // Cores of the machine that were busy: two of them here.
-    const cores = ((after.busy - before.busy) / (after.all - before.all)) * require('os').cpus().length;
-    return { first: times[0], last: times[times.length - 1], gap, cores };
+    const { first, last, frames } = JSON.parse(await page.evaluate('JSON.stringify(shown)'));
+    // The longest gap before the first row (loading, compiling, starting)
+    // and while drawing.
+    const gaps = { start: 0, drawing: 0 };
+    for (let i = 1; i < frames.length; i++) {
+      const phase = frames[i] <= first ? 'start' : 'drawing';
+      gaps[phase] = Math.max(gaps[phase], frames[i] - frames[i - 1]);
+    }
+    // Cores of the machine that were busy.
+    const cores = ((after.busy - before.busy) / (after.all - before.all)) * os.cpus().length;
+    return { first, last, gaps, cores };
   });
 }
 
@@ -75,19 +113,26 @@ async function main() {
   const { height } = pictureFacts(buildDir);
   const runs = Number(process.argv[3] || 3);
   const desktopMs = Number(process.argv[4] || 0);
-  const server = await serve(path.join(buildDir, 'web'), recorder);
+  const server = await serve(path.join(buildDir, 'web'), recorder(height));
   const origin = `http://127.0.0.1:${server.address().port}`;
   try {
     for (const engine of engines) {
       for (const [name, query] of [['as opened', ''], ['WebGL', '?SDL_RENDER_DRIVER=opengles2'],
         ['software', '?SDL_RENDER_DRIVER=software']]) {
+        const times = [];
         for (let run = 1; run <= runs; run++) {
-          const { first, last, gap, cores } = await timeOnce(engine, `${origin}/index.html${query}`, height);
+          const { first, last, gaps, cores } = await timeOnce(engine, `${origin}/index.html${query}`);
+          times.push({ first, last });
           const ratio = desktopMs ? ` (${(last / desktopMs).toFixed(2)} × the desktop)` : '';
-          console.log(`${engine.padEnd(9)} ${name.padEnd(9)} run ${run}: rows shown from ` +
-            `${(first / 1000).toFixed(2)} s to ${(last / 1000).toFixed(2)} s${ratio}; ` +
-            `longest gap ${gap.toFixed(0)} ms; idle ${cores.toFixed(2)} cores`);
+          console.log(`${engine.padEnd(9)} ${name.padEnd(9)} run ${run}: first row ${(first / 1000).toFixed(2)} s, ` +
+            `last row ${(last / 1000).toFixed(2)} s${ratio}; longest gap between frames ` +
+            `${gaps.start.toFixed(0)} ms before the first row, ${gaps.drawing.toFixed(0)} ms while drawing; ` +
+            `idle ${cores.toFixed(2)} cores`);
         }
+        const median = (key) => times.map((time) => time[key]).sort((a, b) => a - b)[(runs - 1) >> 1];
+        const ratio = desktopMs ? ` (${(median('last') / desktopMs).toFixed(2)} × the desktop)` : '';
+        console.log(`${engine.padEnd(9)} ${name.padEnd(9)} median:  first row ${(median('first') / 1000).toFixed(2)} s, ` +
+          `last row ${(median('last') / 1000).toFixed(2)} s${ratio}`);
       }
     }
   } finally {

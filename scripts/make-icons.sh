@@ -10,8 +10,8 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh capture
 square=(docs/newton-fractal.png -gravity center -crop 720x720+0+0 +repage)
-for size in 48 128 256; do
+for size in 48 128 192 256 512; do
   convert "${square[@]}" -resize "${size}x${size}" -strip "packaging/icons/$size.png"
 done
 convert "${square[@]}" -define icon:auto-resize=256,48,32,16 -strip packaging/icons/newton-fractal.ico
-echo "wrote packaging/icons/{48,128,256}.png and packaging/icons/newton-fractal.ico"
+echo "wrote packaging/icons/{48,128,192,256,512}.png and packaging/icons/newton-fractal.ico"

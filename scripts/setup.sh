@@ -56,7 +56,7 @@ for profile in "$@"; do
     cross)
       for triplet in "${cross_targets[@]}"; do cross_target "$triplet"; done ;;
     *-linux-gnu*) cross_target "$profile" ;;
-    web) packages+=(emscripten googletest zip) ;;
+    web) packages+=(emscripten googletest zip patch) ;;
     browser) packages+=(chromium firefox-esr webkit2gtk-driver "${capture[@]}")
       # Node and npm drive them.
       want_node ;;

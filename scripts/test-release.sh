@@ -89,7 +89,8 @@ zip_holds() {
 }
 zip_holds "newton-fractal-$version-windows-x86_64" LICENSE README.txt SDL2.dll THIRD-PARTY-NOTICES.txt \
   newton-fractal.exe
-zip_holds "newton-fractal-$version-web" THIRD-PARTY-NOTICES.txt index.html newton-fractal.js newton-fractal.wasm
+zip_holds "newton-fractal-$version-web" THIRD-PARTY-NOTICES.txt icon-192.png icon-48.png icon-512.png index.html \
+  manifest.webmanifest newton-fractal.js newton-fractal.wasm service-worker.js
 
 # Every artifact, unpacked, names none of the folders it was built in. The
 # setup program installs the Windows zip's files. The source archive is

@@ -4,15 +4,18 @@
 // The program in real browsers: Chromium, Firefox and WebKit. Serves the
 // page's folder from 127.0.0.1 on a free port and opens it in each engine.
 // Checks the tab's title, a partly drawn picture while drawing and the
-// exact finished picture: as the page is opened (the software renderer
-// where WebGL is a software rasteriser that the engine names), with SDL's
-// WebGL renderer and with its software renderer; that the picture comes
-// back when the browser takes the WebGL context away, after the picture or
-// while drawing, and through the software renderer when the context never
-// comes back; that Firefox without WebGL (no display) still draws the
-// exact picture, by the page's own fallback to the software renderer; that
-// a failing start puts the program's one error line on the page and in the
-// console; and that a browser without WebAssembly is told so.
+// exact finished picture: as the page is opened (SDL's software renderer),
+// with SDL's WebGL renderer and with its software renderer named in the
+// address; that the picture comes back when the browser takes the WebGL
+// context away, after the picture or while drawing, and through the
+// software renderer when the context never comes back; that Firefox
+// without WebGL (no display) still draws the exact picture; that a failing
+// start puts the program's one error line on the page and in the console;
+// that a browser without WebAssembly is told so. And the page as an app:
+// once loaded, it draws the exact picture with its server stopped; a new
+// release takes over from the one kept, whole, at the next load; its
+// manifest and icons make it installable in Chromium; and Lighthouse
+// finds nothing to mend in its accessibility, best practices and SEO.
 //
 //   node tests/WebTest.js BUILD_DIR [PATTERN]
 //
@@ -26,11 +29,15 @@
 
 'use strict';
 
+const childProcess = require('child_process');
 const crypto = require('crypto');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const { PNG } = require('pngjs');
-const { closeBrowsers, engines, pictureFacts, serve, sleep, waitFor, withPage } = require('../tools/WebBrowsers.js');
+const {
+  closeBrowsers, engines, origin: originOf, pictureFacts, serve, sleep, stop, waitFor, withPage,
+} = require('../tools/WebBrowsers.js');
 
 // Each check on a page of its own, in one browser per engine and display:
 // a browser's start is seconds that no check needs.
@@ -255,6 +262,201 @@ function contextLossIsMended(engine, origin, when, restored) {
   }));
 }
 
+// Waits until the page's service worker has kept its release and serves
+// it: the worker of the folder is active.
+function keptForOffline(page) {
+  return waitFor('active service worker', () => page.evaluate(
+    'navigator.serviceWorker.getRegistration().then((r) => !!r && !!r.active && r.active.state === "activated")'));
+}
+
+// The page from a folder of its own (its scope), loaded once; then, with
+// its server stopped, again: the exact picture, drawn as before.
+function offlineReloadDrawsThePicture(engine) {
+  return seenDrawing(() => inBrowser(engine, {}, async (page) => {
+    const server = await serve(path.join(buildDir, 'web'));
+    const url = `${originOf(server)}/some/folder/`;
+    try {
+      await page.goto(url);
+      await keptForOffline(page);
+    } finally {
+      stop(server);
+    }
+    await page.goto(url);
+    return `with the server stopped: ${await watchDrawing(page, false)}`;
+  }));
+}
+
+// The release key that a build's service worker was written with.
+function releaseKey(folder) {
+  return /const release = '([0-9a-f]{64})'/.exec(fs.readFileSync(path.join(folder, 'service-worker.js'), 'utf8'))[1];
+}
+
+// A second release of the page, as another build would be: its
+// JavaScript sets window.newtonRelease, its WebAssembly carries a custom
+// section more, and its service worker is written anew by the build's own
+// script. Made once, in a temporary folder.
+let secondFolder = null;
+function secondRelease() {
+  if (secondFolder)
+    return secondFolder;
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'newton-second-release-'));
+  const web = path.join(buildDir, 'web');
+  for (const name of fs.readdirSync(web))
+    fs.copyFileSync(path.join(web, name), path.join(folder, name));
+  fs.appendFileSync(path.join(folder, 'newton-fractal.js'), "\nwindow.newtonRelease = 'second';\n");
+  // A custom section (id 0): its size, its name's size and name, no data.
+  const name = Buffer.from('newton-release');
+  fs.appendFileSync(path.join(folder, 'newton-fractal.wasm'), Buffer.from([0, name.length + 1, name.length, ...name]));
+  const source = path.join(__dirname, '..');
+  childProcess.execFileSync('cmake', [`-DWEB_DIR=${folder}`,
+    `-DTEMPLATE=${path.join(source, 'packaging', 'web', 'service-worker.js.in')}`,
+    '-P', path.join(source, 'cmake', 'ServiceWorker.cmake')]);
+  if (releaseKey(folder) === releaseKey(web))
+    throw new Error('the second release has the first one\'s key');
+  secondFolder = folder;
+  return folder;
+}
+
+// The SHA-256 of each of a release's files as the server sends them; all
+// but the worker, which the browser keeps as such.
+async function servedDigests(origin, folder) {
+  const digests = {};
+  for (const name of fs.readdirSync(folder).filter((file) => file !== 'service-worker.js')) {
+    const response = await fetch(`${origin}/${name}`);
+    digests[name] = crypto.createHash('sha256').update(Buffer.from(await response.arrayBuffer())).digest('hex');
+  }
+  return digests;
+}
+
+// The page's caches (the service worker's), and the SHA-256 of each file
+// in them, by cache and name.
+async function cachedDigests(page) {
+  return JSON.parse(await page.evaluate(`(async () => {
+    const hex = (buffer) => Array.from(new Uint8Array(buffer), (byte) => byte.toString(16).padStart(2, '0')).join('');
+    const found = {};
+    for (const name of await caches.keys()) {
+      const cache = await caches.open(name);
+      found[name] = {};
+      for (const request of await cache.keys())
+        found[name][request.url.split('/').pop()] = hex(await crypto.subtle.digest('SHA-256', await (await cache.match(request)).arrayBuffer()));
+    }
+    return JSON.stringify(found);
+  })()`));
+}
+
+// A first release is loaded and kept; the server then has a second one.
+// The next load is still wholly the first release's, from its cache,
+// while the second is fetched; the load after that is wholly the
+// second's: one cache, every file of it the server's, the old cache gone,
+// its JavaScript running, and the exact picture drawn with the server
+// stopped.
+function newReleaseTakesOverWhole(engine) {
+  return inBrowser(engine, {}, async (page) => {
+    const second = secondRelease();
+    const server = await serve(path.join(buildDir, 'web'));
+    const origin = originOf(server);
+    const url = `${origin}/index.html`;
+    const release = () => page.evaluate('window.newtonRelease || "first"');
+    let expected;
+    try {
+      await page.goto(url);
+      await keptForOffline(page);
+      server.folder = second;
+      expected = await servedDigests(origin, second);
+      await page.goto(url);
+      if (await release() !== 'first')
+        throw new Error('the second release ran at the first load after it was published');
+      const key = releaseKey(second);
+      await waitFor('the second release kept, the first dropped', async () => {
+        const names = Object.keys(await cachedDigests(page));
+        return names.length === 1 && names[0].endsWith(key);
+      });
+      await page.goto(url);
+      if (await release() !== 'second')
+        throw new Error('the second release did not take over at the next load');
+    } finally {
+      stop(server);
+    }
+    const [cached] = Object.values(await cachedDigests(page));
+    if (JSON.stringify(cached, Object.keys(expected).sort()) !== JSON.stringify(expected, Object.keys(expected).sort()))
+      throw new Error(`the cache holds ${JSON.stringify(cached)}, not the second release ${JSON.stringify(expected)}`);
+    await page.goto(url);
+    const drawn = await watchDrawing(page, false);
+    if (await release() !== 'second')
+      throw new Error('offline, the page is not the second release');
+    return `the second release, whole, offline: ${drawn}`;
+  });
+}
+
+// The manifest that makes the page an app to install: named as the
+// window, started and scoped in the page's folder, shown standalone, with
+// icons of 192 and 512 pixels among those it names, each a PNG of the
+// size it says. Chromium, which installs such apps, finds no error in it
+// and nothing that keeps the page from being installed.
+function manifestMakesItInstallable(origin) {
+  // In a window of a profile: Chromium installs nothing from a private one.
+  return withPage('chromium', { profile: true }, async (page) => {
+    await page.goto(`${origin}/index.html`);
+    await keptForOffline(page);
+    const { url, errors, data } = await page.cdp('Page.getAppManifest');
+    if (errors.length)
+      throw new Error(`Chromium finds in the manifest: ${JSON.stringify(errors)}`);
+    const manifest = JSON.parse(data);
+    const want = { name: title, short_name: title, start_url: '.', scope: '.', display: 'standalone' };
+    for (const [key, value] of Object.entries(want)) {
+      if (manifest[key] !== value)
+        throw new Error(`the manifest's ${key} is ${JSON.stringify(manifest[key])}, not ${JSON.stringify(value)}`);
+    }
+    const sizes = [];
+    for (const icon of manifest.icons) {
+      const response = await fetch(new URL(icon.src, url));
+      const image = PNG.sync.read(Buffer.from(await response.arrayBuffer()));
+      if (icon.type !== 'image/png' || response.headers.get('content-type') !== 'image/png' ||
+        icon.sizes !== `${image.width}x${image.height}` || image.width !== image.height)
+        throw new Error(`the icon ${icon.src} says ${icon.type} ${icon.sizes}, and is ${image.width} × ${image.height}`);
+      sizes.push(image.width);
+    }
+    if (!sizes.includes(192) || !sizes.includes(512))
+      throw new Error(`the icons are of ${sizes.join(', ')} pixels`);
+    const { installabilityErrors } = await page.cdp('Page.getInstallabilityErrors');
+    if (installabilityErrors.length)
+      throw new Error(`Chromium would not install the page: ${JSON.stringify(installabilityErrors)}`);
+    return `icons of ${sizes.join(', ')} pixels; installable`;
+  });
+}
+
+// Lighthouse, on its default (mobile) profile, against the page as it is
+// served: accessibility, best practices and SEO at 100 each; what it
+// scores the page's speed is said, not checked (the program computes on
+// the page's thread by design; docs/speed.md).
+async function lighthouseFindsNothingToMend(origin) {
+  const { default: lighthouse } = await import('lighthouse');
+  const chromeLauncher = await import('chrome-launcher');
+  const chrome = await chromeLauncher.launch({
+    chromePath: '/usr/bin/chromium',
+    chromeFlags: ['--headless=new', '--no-sandbox', '--disable-quic', '--disable-features=Translate,MediaRouter'],
+  });
+  try {
+    const { lhr } = await lighthouse(`${origin}/index.html`, { port: chrome.port, logLevel: 'error', output: 'json' });
+    const score = (id) => Math.round(lhr.categories[id].score * 100);
+    const short = [];
+    for (const id of ['accessibility', 'best-practices', 'seo']) {
+      if (score(id) === 100)
+        continue;
+      const failing = lhr.categories[id].auditRefs.filter((ref) => ref.weight > 0 && lhr.audits[ref.id].score < 1)
+        .map((ref) => ref.id);
+      short.push(`${id} ${score(id)} (${failing.join(', ')})`);
+    }
+    if (lhr.runtimeError)
+      throw new Error(`Lighthouse: ${lhr.runtimeError.message}`);
+    if (short.length)
+      throw new Error(short.join('; '));
+    return `Lighthouse ${lhr.lighthouseVersion}: accessibility, best practices and SEO 100; performance ${score('performance')}`;
+  } finally {
+    await chrome.kill();
+  }
+}
+
 // Waits for the page's error text.
 function errorShown(page) {
   return waitFor('error on the page', () => errorText(page));
@@ -294,15 +496,13 @@ async function main() {
     process.exit(2);
   }
   const server = await serve(path.join(buildDir, 'web'));
-  const origin = `http://127.0.0.1:${server.address().port}`;
+  const origin = originOf(server);
   const name = (engine) => engine[0].toUpperCase() + engine.slice(1);
   try {
     for (const engine of engines) {
-      // WebGL here is drawn by a software rasteriser, which Chromium and
-      // Firefox name: the page as opened takes the software renderer
-      // there. WebKit names every renderer "Apple GPU".
+      // As opened, the page draws with SDL's software renderer.
       await check(`WebTest.${name(engine)}.AsOpenedDrawsTheExactPicture`,
-        () => drawsThePicture(engine, {}, `${origin}/index.html`, engine === 'webkit'));
+        () => drawsThePicture(engine, {}, `${origin}/index.html`, false));
       await check(`WebTest.${name(engine)}.SoftwareRendererDrawsTheExactPicture`,
         () => drawsThePicture(engine, {}, `${origin}/index.html?SDL_RENDER_DRIVER=software`, false));
       await check(`WebTest.${name(engine)}.FailedStartShowsTheErrorLine`,
@@ -312,6 +512,9 @@ async function main() {
         await check(`WebTest.${name(engine)}.Context${what}`,
           () => contextLossIsMended(engine, origin, when, restored));
       }
+      await check(`WebTest.${name(engine)}.OfflineReloadDrawsTheExactPicture`,
+        () => offlineReloadDrawsThePicture(engine));
+      await check(`WebTest.${name(engine)}.NewReleaseTakesOverWhole`, () => newReleaseTakesOverWhole(engine));
     }
     // Without a display Firefox has no WebGL: the page picks SDL's
     // software renderer by itself.
@@ -319,9 +522,13 @@ async function main() {
       () => drawsThePicture('firefox', { display: false }, `${origin}/index.html`, false));
     for (const engine of ['chromium', 'firefox'])
       await check(`WebTest.${name(engine)}.NoWebAssemblyIsSaid`, () => noWebAssemblyIsSaid(engine, origin));
+    await check('WebTest.Chromium.ManifestMakesItInstallable', () => manifestMakesItInstallable(origin));
+    await check('WebTest.Chromium.LighthouseFindsNothingToMend', () => lighthouseFindsNothingToMend(origin));
   } finally {
     await closeBrowsers();
-    server.close();
+    stop(server);
+    if (secondFolder)
+      fs.rmSync(secondFolder, { recursive: true, force: true });
   }
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);

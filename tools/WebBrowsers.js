@@ -10,14 +10,17 @@
 //
 //   const facts = pictureFacts(BUILD_DIR);   // { title, width, height, sha256 }
 //   const server = await serve(`${BUILD_DIR}/web`);
+//   const url = `${origin(server)}/index.html`;
 //   const value = await withPage('firefox', { display: false, keep: true }, async (page) => {
 //     await page.preload('...');          // runs before the page's scripts
 //     await page.goto(url);
 //     await page.evaluate('document.title');
 //     await page.screenshot(box);         // PNG of a box of the viewport
+//     await page.cdp('Page.getAppManifest'); // Chromium's DevTools protocol
 //     return page.consoleLines();         // [{ type, text }] so far
 //   });
 //   await closeBrowsers();                // the browsers kept
+//   stop(server);
 
 'use strict';
 
@@ -77,13 +80,20 @@ const consoleHook = `<script>
   })(console.error);
 </script>`;
 
-// The folder's files over HTTP on 127.0.0.1, nothing above it; index.html
-// with the console hook and the script given, ahead of its own.
+// The folder's files over HTTP on 127.0.0.1, by their names at any path
+// (the page can be opened from any folder), nothing above it; index.html
+// with the console hook and the script given, ahead of its own. The
+// server's folder can be changed (server.folder), and stop(server) ends
+// it and every connection it has.
 function serve(dir, script = '') {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  const types = {
+    '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+    '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.txt': 'text/plain; charset=utf-8',
+  };
   const server = http.createServer((request, response) => {
-    const name = path.basename(decodeURIComponent(new URL(request.url, 'http://x').pathname)) || 'index.html';
-    fs.readFile(path.join(dir, name), (error, data) => {
+    const address = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const name = address.endsWith('/') ? 'index.html' : path.basename(address);
+    fs.readFile(path.join(server.folder, name), (error, data) => {
       if (error) {
         response.writeHead(404);
         response.end();
@@ -95,7 +105,20 @@ function serve(dir, script = '') {
       response.end(data);
     });
   });
+  server.folder = dir;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The server's address, http://127.0.0.1:PORT.
+function origin(server) {
+  return `http://127.0.0.1:${server.address().port}`;
+}
+
+// Stops the server: nothing answers at its address any more, not even on a
+// connection that a browser keeps open.
+function stop(server) {
+  server.close();
+  server.closeAllConnections();
 }
 
 // The environment without an X display, for a browser that must do without.
@@ -135,20 +158,29 @@ function startPuppeteer(engine, display) {
 const kept = new Map();
 
 // A page of Chromium or Firefox, in a browser context of its own (nothing
-// of an earlier page's is seen), in a new browser or in a kept one.
-async function launchPuppeteer(engine, { display = true, keep = false } = {}) {
+// of an earlier page's is seen), in a new browser or in a kept one. Such a
+// context is private, as an incognito window is; { profile: true } gives
+// a new browser's own profile instead, as a user's window has.
+async function launchPuppeteer(engine, { display = true, keep = false, profile = false } = {}) {
   const key = `${engine} ${display}`;
-  let browser = keep ? kept.get(key) : undefined;
+  let browser = keep && !profile ? kept.get(key) : undefined;
   if (!browser || !browser.connected) {
     browser = await startPuppeteer(engine, display);
-    if (keep)
+    if (keep && !profile)
       kept.set(key, browser);
   }
-  const context = await browser.createBrowserContext();
+  const context = profile ? browser.defaultBrowserContext() : await browser.createBrowserContext();
   const page = await context.newPage();
   const consoleLines = [];
   page.on('console', (message) => consoleLines.push({ type: message.type(), text: message.text() }));
+  const session = engine === 'chromium' ? await page.createCDPSession() : null;
   return {
+    // Chromium only: a command of the DevTools protocol, on this page.
+    cdp(method, params = {}) {
+      if (!session)
+        throw new Error(`${engine} has no DevTools protocol here`);
+      return session.send(method, params);
+    },
     consoleLines: async () => consoleLines,
     preload: (source) => page.evaluateOnNewDocument(source),
     goto: (url) => page.goto(url, { waitUntil: 'load' }),
@@ -157,7 +189,7 @@ async function launchPuppeteer(engine, { display = true, keep = false } = {}) {
       return Buffer.from(await page.screenshot({ type: 'png', clip: box }));
     },
     crashed: () => false,
-    close: () => (keep ? context.close() : browser.close()),
+    close: () => (keep && !profile ? context.close() : browser.close()),
   };
 }
 
@@ -240,6 +272,9 @@ async function launchWebKit() {
   const evaluate = (expression) => call('POST', `${url}/execute/sync`, { script: `return ${expression};`, args: [] });
 
   return {
+    cdp() {
+      throw new Error('WebKit has no DevTools protocol here');
+    },
     goto: (address) => call('POST', `${url}/url`, { url: address }),
     preload() {
       throw new Error('WebKitWebDriver cannot run a script before the page\'s own');
@@ -295,4 +330,4 @@ async function withPage(engine, options, body) {
   }
 }
 
-module.exports = { closeBrowsers, engines, pictureFacts, serve, sleep, waitFor, withPage };
+module.exports = { closeBrowsers, engines, origin, pictureFacts, serve, sleep, stop, waitFor, withPage };

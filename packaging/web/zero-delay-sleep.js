@@ -6,12 +6,19 @@
 // answers with setTimeout(…, 0). Browsers clamp such nested timers to 4 ms
 // (Firefox and WebKit do), 720 rows then wait about three seconds for
 // nothing. A MessageChannel message is a task of its own that no engine
-// delays: the browser still paints and takes input between two rows.
+// delays. But an engine may put such tasks ahead of painting: a row that
+// finds the browser's next animation frame overdue waits for it, so that
+// the page paints and answers at least every frameWaitMs and a little.
 // Longer sleeps (the idle wait's 16 ms) keep their real timers.
 mergeInto(LibraryManager.library, {
   $zeroDelaySleep: {
     port: null,
     wakeUps: [],
+    // When the animation frame now awaited was asked for; 0 when none is.
+    frameAsked: 0,
+    frameWaitMs: 50,
+    // Those that wait for the frame, to be woken after it is painted.
+    frameWakeUps: [],
   },
   emscripten_sleep__deps: ['$safeSetTimeout', '$callUserCallback', '$runtimeKeepalivePush',
     '$runtimeKeepalivePop', '$zeroDelaySleep'],
@@ -21,19 +28,33 @@ mergeInto(LibraryManager.library, {
       return;
     }
     Asyncify.handleSleep((wakeUp) => {
+      const sleep = zeroDelaySleep;
       // Made on first use: a listening port keeps node running, and the
       // tests under node never sleep.
-      if (!zeroDelaySleep.port) {
+      if (!sleep.port) {
         const channel = new MessageChannel();
         channel.port1.onmessage = () => {
           runtimeKeepalivePop();
-          callUserCallback(zeroDelaySleep.wakeUps.shift());
+          callUserCallback(sleep.wakeUps.shift());
         };
-        zeroDelaySleep.port = channel.port2;
+        sleep.port = channel.port2;
       }
       runtimeKeepalivePush();
-      zeroDelaySleep.wakeUps.push(wakeUp);
-      zeroDelaySleep.port.postMessage(0);
+      sleep.wakeUps.push(wakeUp);
+      const now = performance.now();
+      if (!sleep.frameAsked) {
+        sleep.frameAsked = now;
+        requestAnimationFrame(() => {
+          sleep.frameAsked = 0;
+          // Posted from the frame's callback: handled once it is painted.
+          for (const waiting of sleep.frameWakeUps.splice(0))
+            sleep.port.postMessage(waiting);
+        });
+      }
+      if (now - sleep.frameAsked > sleep.frameWaitMs)
+        sleep.frameWakeUps.push(0);
+      else
+        sleep.port.postMessage(0);
     });
   },
 });

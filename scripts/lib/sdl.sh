@@ -4,10 +4,12 @@
 # Sourced: SDL2 from Debian's sources, for the machines whose SDL2 Debian
 # does not ship.
 
-# sdl_source: sets SDL_SOURCE to the folder of SDL2's sources, got once
-# from Debian's libsdl2 source package into build-deps/. apt is given a
+# sdl_source [TRIPLET]: sets SDL_SOURCE to the folder of SDL2's sources, got
+# once from Debian's libsdl2 source package into build-deps/. apt is given a
 # private sources folder, a copy of this machine's own entries as deb-src,
-# so that its own configuration stays as it is.
+# so that its own configuration stays as it is. With a TRIPLET and patches
+# named in the array SDL_PATCHES, to a copy for that target alone, in
+# build-deps/TRIPLET/, with them applied.
 sdl_source() {
   local deps=$PWD/build-deps apt f found
   found=("$deps"/src/libsdl2-*/)
@@ -28,6 +30,21 @@ sdl_source() {
     found=("$deps"/src/libsdl2-*/)
   fi
   SDL_SOURCE=${found[0]%/}
+  [ -n "${1:-}" ] && [ -n "${SDL_PATCHES[*]:-}" ] || return 0
+  # Made again when the patches change; the folder keeps the sources' name,
+  # which says their version.
+  local patched=$deps/$1/src/${SDL_SOURCE##*/} key
+  key=$(cat "${SDL_PATCHES[@]}" | sha256sum)
+  if [ "$(cat "$patched.patched" 2>/dev/null)" != "$key" ]; then
+    rm -rf "$patched" "$patched.patched"
+    mkdir -p "${patched%/*}"
+    cp -a "$SDL_SOURCE" "$patched"
+    for f in "${SDL_PATCHES[@]}"; do
+      patch -s -p1 -d "$patched" <"$f"
+    done
+    echo "$key" >"$patched.patched"
+  fi
+  SDL_SOURCE=$patched
 }
 
 # build_sdl TRIPLET OPTION...: sets SDL_PREFIX to SDL2 for the target of
@@ -37,7 +54,7 @@ build_sdl() {
   local triplet=$1
   shift
   SDL_PREFIX=$PWD/build-deps/$triplet/sdl2
-  sdl_source
+  sdl_source "$triplet"
   mkdir -p "${SDL_PREFIX%/*}"
   # One build of a target's SDL2 at a time: whoever comes second (the
   # release test, say, in the other lane) waits, and finds it built.
@@ -51,10 +68,11 @@ build_sdl() {
 build_sdl_now() {
   local triplet=$1
   shift
-  # Built again when the toolchain file, the options or these functions
-  # change.
+  # Built again when the toolchain file, the sources (patched or not), the
+  # options or these functions change.
   local key
-  key="$(sha256sum <"cmake/toolchains/$triplet.cmake") $(declare -f build_sdl build_sdl_now | sha256sum) $*"
+  key="$(sha256sum <"cmake/toolchains/$triplet.cmake") $(declare -f build_sdl build_sdl_now | sha256sum)"
+  key+=" $SDL_SOURCE $(cat "$SDL_SOURCE.patched" 2>/dev/null) $*"
   [ "$(cat "$SDL_PREFIX/.done" 2>/dev/null)" != "$key" ] || return 0
   rm -rf "$SDL_PREFIX" "$SDL_PREFIX-build"
   # The build machine's pkg-config knows only its own libraries. No folder
@@ -92,7 +110,7 @@ build_sdl_kept() {
   local triplet=$1 versions=$2 checks initial=()
   shift 2
   [ -n "$versions" ] || versions=$(toolchain_versions "$triplet")
-  sdl_source
+  sdl_source "$triplet"
   versions="libsdl2 ${SDL_SOURCE##*/libsdl2-}, $versions"
   checks=cmake/sdl2-checks/$triplet.cmake
   ! grep -qxF "# For: $versions" "$checks" 2>/dev/null || initial=(-C "$checks")
