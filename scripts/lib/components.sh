@@ -50,16 +50,18 @@ components() {
         component musl "$(musl_version)" MIT "$(package_pin $package)" \
           "musl, the C library, as Emscripten $(package_version $package) ships it" \
           "From the copyright file of Debian's package $package."
-      sdl_component "$sdl_source" ;;
+      sdl_component "$sdl_source" \
+        ", changed by this project (packaging/web/sdl2-frame-per-paint.patch)" ;;
     *) echo "components: unknown target $target" >&2; return 2 ;;
   esac
 }
 
-# sdl_component SDL_SOURCE: SDL2, from Debian's source package.
+# sdl_component SDL_SOURCE [CHANGES]: SDL2, from Debian's source package;
+# CHANGES says what a build altered of it.
 sdl_component() {
   local version
   version=$(dpkg-parsechangelog -l "$1/debian/changelog" -S Version)
-  component SDL2 "$(upstream "$version")" Zlib "libsdl2=$version" "SDL2 ${version%-*}" \
+  component SDL2 "$(upstream "$version")" Zlib "libsdl2=$version" "SDL2 ${version%-*}${2:-}" \
     "SDL's own LICENSE.txt, from Debian's source package libsdl2." <"$1/LICENSE.txt"
 }
 
