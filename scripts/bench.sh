@@ -33,8 +33,15 @@ time_run "off-screen: dummy driver, software renderer" SDL_VIDEODRIVER=dummy SDL
 time_run "no display: SDL's fallback (offscreen, OpenGL on Mesa)" -u DISPLAY -u WAYLAND_DISPLAY
 start_xvfb
 time_run "Xvfb: software renderer" SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software
-time_run "Xvfb: default renderer (OpenGL on Mesa)" SDL_VIDEODRIVER=x11
-desktop_ms=$run_ms
+# The desktop program as a user starts it, three times: the page's times
+# are given against the median.
+runs=()
+for run in 1 2 3; do
+  time_run "Xvfb: default renderer (OpenGL on Mesa), run $run" SDL_VIDEODRIVER=x11
+  runs+=("$run_ms")
+done
+desktop_ms=$(printf '%s\n' "${runs[@]}" | sort -n | sed -n 2p)
+echo "desktop program on Xvfb, median: $desktop_ms ms"
 
 # The page in each browser engine, on the same X server, once it is built
 # (scripts/build-web.sh), beside the desktop program as a user starts it.

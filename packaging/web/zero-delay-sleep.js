@@ -8,7 +8,7 @@
 // nothing. A MessageChannel message is a task of its own that no engine
 // delays. But an engine may put such tasks ahead of painting: a row that
 // finds the browser's next animation frame overdue waits for it, so that
-// the page paints and answers at least every frameWaitMs and a little.
+// the page paints and answers at least every frameWaitMs and a row.
 // Longer sleeps (the idle wait's 16 ms) keep their real timers.
 mergeInto(LibraryManager.library, {
   $zeroDelaySleep: {
@@ -16,7 +16,7 @@ mergeInto(LibraryManager.library, {
     wakeUps: [],
     // When the animation frame now awaited was asked for; 0 when none is.
     frameAsked: 0,
-    frameWaitMs: 50,
+    frameWaitMs: 40,
     // Those that wait for the frame, to be woken after it is painted.
     frameWakeUps: [],
   },
