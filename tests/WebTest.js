@@ -516,8 +516,8 @@ async function main() {
         () => offlineReloadDrawsThePicture(engine));
       await check(`WebTest.${name(engine)}.NewReleaseTakesOverWhole`, () => newReleaseTakesOverWhole(engine));
     }
-    // Without a display Firefox has no WebGL: the page picks SDL's
-    // software renderer by itself.
+    // Without a display Firefox has no WebGL: the page as opened needs
+    // none.
     await check('WebTest.Firefox.WithoutWebGlDrawsTheExactPicture',
       () => drawsThePicture('firefox', { display: false }, `${origin}/index.html`, false));
     for (const engine of ['chromium', 'firefox'])
