@@ -72,7 +72,7 @@ build_sdl_now() {
   # options or these functions change.
   local key
   key="$(sha256sum <"cmake/toolchains/$triplet.cmake") $(declare -f build_sdl build_sdl_now | sha256sum)"
-  key+=" $SDL_SOURCE $(cat "$SDL_SOURCE.patched" 2>/dev/null) $*"
+  key+=" $SDL_SOURCE $(cat "$SDL_SOURCE.patched" 2>/dev/null || true) $*"
   [ "$(cat "$SDL_PREFIX/.done" 2>/dev/null)" != "$key" ] || return 0
   rm -rf "$SDL_PREFIX" "$SDL_PREFIX-build"
   # The build machine's pkg-config knows only its own libraries. No folder
