@@ -69,10 +69,11 @@ build_sdl_now() {
   local triplet=$1
   shift
   # Built again when the toolchain file, the sources (patched or not), the
-  # options or these functions change.
+  # options or these functions change; the same in every clone of the tree
+  # (the release test copies a build into its clones).
   local key
   key="$(sha256sum <"cmake/toolchains/$triplet.cmake") $(declare -f build_sdl build_sdl_now | sha256sum)"
-  key+=" $SDL_SOURCE $(cat "$SDL_SOURCE.patched" 2>/dev/null || true) $*"
+  key+=" ${SDL_SOURCE#"$PWD"/} $(cat "$SDL_SOURCE.patched" 2>/dev/null || true) $*"
   [ "$(cat "$SDL_PREFIX/.done" 2>/dev/null)" != "$key" ] || return 0
   rm -rf "$SDL_PREFIX" "$SDL_PREFIX-build"
   # The build machine's pkg-config knows only its own libraries. No folder
