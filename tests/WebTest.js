@@ -269,6 +269,12 @@ function keptForOffline(page) {
     'navigator.serviceWorker.getRegistration().then((r) => !!r && !!r.active && r.active.state === "activated")'));
 }
 
+// Loads that only need the page's files, not its drawing, give a video
+// driver that fails at once: the program starts (and the page registers
+// its worker) but draws nothing, and the machine's cores stay free for
+// the loads that are watched.
+const noDrawing = '?SDL_VIDEODRIVER=bogus';
+
 // The page from a folder of its own (its scope), loaded once; then, with
 // its server stopped, again: the exact picture, drawn as before.
 function offlineReloadDrawsThePicture(engine) {
@@ -276,7 +282,7 @@ function offlineReloadDrawsThePicture(engine) {
     const server = await serve(path.join(buildDir, 'web'));
     const url = `${originOf(server)}/some/folder/`;
     try {
-      await page.goto(url);
+      await page.goto(url + noDrawing);
       await keptForOffline(page);
     } finally {
       stop(server);
@@ -359,11 +365,11 @@ function newReleaseTakesOverWhole(engine) {
     const release = () => page.evaluate('window.newtonRelease || "first"');
     let expected;
     try {
-      await page.goto(url);
+      await page.goto(url + noDrawing);
       await keptForOffline(page);
       server.folder = second;
       expected = await servedDigests(origin, second);
-      await page.goto(url);
+      await page.goto(url + noDrawing);
       if (await release() !== 'first')
         throw new Error('the second release ran at the first load after it was published');
       const key = releaseKey(second);
@@ -371,7 +377,7 @@ function newReleaseTakesOverWhole(engine) {
         const names = Object.keys(await cachedDigests(page));
         return names.length === 1 && names[0].endsWith(key);
       });
-      await page.goto(url);
+      await page.goto(url + noDrawing);
       if (await release() !== 'second')
         throw new Error('the second release did not take over at the next load');
     } finally {
