@@ -17,8 +17,8 @@ mergeInto(LibraryManager.library, {
     // When the animation frame now awaited was asked for; 0 when none is.
     frameAsked: 0,
     frameWaitMs: 40,
-    // Those that wait for the frame, to be woken after it is painted.
-    frameWakeUps: [],
+    // How many wait for the frame, to be woken after it is painted.
+    frameWaiting: 0,
   },
   emscripten_sleep__deps: ['$safeSetTimeout', '$callUserCallback', '$runtimeKeepalivePush',
     '$runtimeKeepalivePop', '$zeroDelaySleep'],
@@ -47,12 +47,12 @@ mergeInto(LibraryManager.library, {
         requestAnimationFrame(() => {
           sleep.frameAsked = 0;
           // Posted from the frame's callback: handled once it is painted.
-          for (const waiting of sleep.frameWakeUps.splice(0))
-            sleep.port.postMessage(waiting);
+          for (; sleep.frameWaiting > 0; sleep.frameWaiting--)
+            sleep.port.postMessage(0);
         });
       }
       if (now - sleep.frameAsked > sleep.frameWaitMs)
-        sleep.frameWakeUps.push(0);
+        sleep.frameWaiting++;
       else
         sleep.port.postMessage(0);
     });
