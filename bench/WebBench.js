@@ -23,7 +23,9 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { engines, pictureFacts, serve, sleep, waitFor, withPage } = require(path.join(__dirname, '..', 'tools', 'WebBrowsers.js'));
+const {
+  engines, origin: originOf, pictureFacts, serve, sleep, stop, waitFor, withPage,
+} = require(path.join(__dirname, '..', 'tools', 'WebBrowsers.js'));
 
 // Runs in the page before its own scripts: shown.first and shown.last,
 // the times (since navigation) of the first upload that shows row 0 and
@@ -114,7 +116,7 @@ async function main() {
   const runs = Number(process.argv[3] || 3);
   const desktopMs = Number(process.argv[4] || 0);
   const server = await serve(path.join(buildDir, 'web'), recorder(height));
-  const origin = `http://127.0.0.1:${server.address().port}`;
+  const origin = originOf(server);
   try {
     for (const engine of engines) {
       for (const [name, query] of [['as opened', ''], ['WebGL', '?SDL_RENDER_DRIVER=opengles2'],
@@ -136,7 +138,7 @@ async function main() {
       }
     }
   } finally {
-    server.close();
+    stop(server);
   }
 }
 
