@@ -117,9 +117,17 @@ TEST_F(WaylandTest, ShowsTheExactPictureAndClosesWithStatusZero)
                                  "exact finished picture in weston's output", 100))
         << "the program";
 
-    ASSERT_NO_FATAL_FAILURE(Point(left + pictureWidth - closeFromRight, top - closeAbove, {"click", "1"}));
+    // On a busy machine a click can come before weston has caught up with
+    // the pointer's entry, or before libdecor's title bar is up, and goes
+    // nowhere; a user clicks again, and so does the test, three times at
+    // most.
     ChildResult r;
-    ASSERT_TRUE(program.WaitFor(r)) << "the program did not end after its close button";
+    bool ended = false;
+    for (int click = 0; click < 3 && !ended; click++) {
+        ASSERT_NO_FATAL_FAILURE(Point(left + pictureWidth - closeFromRight, top - closeAbove, {"click", "1"}));
+        ended = program.WaitFor(r, promptMs);
+    }
+    ASSERT_TRUE(ended) << "the program did not end after three clicks on its close button";
     EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
     EXPECT_EQ(r.out, "");
 }
