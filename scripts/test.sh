@@ -46,7 +46,7 @@ echo "=== set-up: $((SECONDS - start)) s"
 build build -DNEWTON_TESTS=ON -DNEWTON_WERROR=ON
 
 start_xvfb
-ctest --test-dir build --output-on-failure
+ctest --test-dir build --output-on-failure -j"$(nproc)"
 echo "=== native: $((SECONDS - start)) s"
 
 case "$scope" in
