@@ -15,7 +15,7 @@ source scripts/lib/wine.sh
 start=$SECONDS
 bash scripts/build-windows.sh
 bash scripts/setup.sh test
-build build -- window-tests
+build build -- window-tests capture-window
 dir=$PWD/build-x86_64-w64-mingw32
 
 start_xvfb

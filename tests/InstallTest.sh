@@ -61,7 +61,7 @@ deb)
   hardening-check --nocfprotection "$tmp/root/usr/bin/newton-fractal"
   apt-get install --simulate "$deb" >"$tmp/apt.log" 2>&1 || { cat "$tmp/apt.log"; exit 1; }
   grep -q '^Inst newton-fractal ' "$tmp/apt.log"
-  show_finished "$tmp/root/usr/bin/newton-fractal" "$capture" "$tmp/window.ppm"
+  SDL_VIDEODRIVER=x11 show_finished "$capture" "$tmp/window.ppm" "$tmp/root/usr/bin/newton-fractal"
   ;;
 esac
 finish

@@ -10,15 +10,24 @@
 # upgrade keeps the one entry; a silent uninstall leaves no file, shortcut
 # or entry of its own, and nothing of the user's is removed.
 #
-#   NEWTON_WINDOWS_SETUP=SETUP.exe tests/InstallerTest.sh WINDOW_TESTS VERSION
+# The installed program is the Windows zip's, byte for byte, whose window
+# the Wine tests watch with the renderer that SDL picks there: Direct3D,
+# which Wine draws through OpenGL in software, 15 s a picture. The
+# installed copy shows its picture with SDL's software renderer, in 1 s.
 #
-# Skips (77) without an X server or a setup program named.
+#   NEWTON_WINDOWS_PROGRAM=ZIP/newton-fractal.exe NEWTON_WINDOWS_SETUP=SETUP.exe \
+#     tests/InstallerTest.sh CAPTURE VERSION
+#
+# CAPTURE is the capture tool (tools/CaptureWindow.cpp). Skips (77) without
+# an X server or without the zip's program and a setup program named.
 set -euo pipefail
 source "$(dirname "$0")/assert.sh"
 source "$(dirname "$0")/../scripts/lib/wine.sh"
-window_tests=$1 version=$2 setup=${NEWTON_WINDOWS_SETUP:-}
+source "$(dirname "$0")/../scripts/lib/x.sh"
+capture=$1 version=$2 setup=${NEWTON_WINDOWS_SETUP:-} program=${NEWTON_WINDOWS_PROGRAM:-}
 needs_x
-[ -n "$setup" ] || skip "no setup program named; scripts/test-windows.sh names one"
+[ -n "$setup" ] && [ -n "$program" ] ||
+  skip "no setup program or zip's program named; scripts/test-windows.sh names them"
 
 prefix=$(mktemp -d)
 on_exit '"$wineserver" -k 2>/dev/null || true; rm -rf "$prefix"'
@@ -49,7 +58,8 @@ reg_value() {
 }
 
 key='Software\Microsoft\Windows\CurrentVersion\Uninstall\NewtonFractal'
-files=$(printf '%s\n' LICENSE README.txt SDL2.dll THIRD-PARTY-NOTICES.txt newton-fractal.exe uninstall.exe)
+zipped=(LICENSE README.txt SDL2.dll THIRD-PARTY-NOTICES.txt newton-fractal.exe)
+files=$(printf '%s\n' "${zipped[@]}" uninstall.exe | LC_ALL=C sort)
 
 for mode in AllUsers CurrentUser; do
   echo "=== /$mode"
@@ -81,8 +91,10 @@ for mode in AllUsers CurrentUser; do
   [[ $size =~ ^0x[0-9a-f]+$ ]] && [ $((size)) -ge 1024 ] || fail "EstimatedSize is \"$size\" (KB)"
   expect "the entry in $other" "$(reg_value "$other\\$key" DisplayName)" ""
 
-  NEWTON_WINDOWS_PROGRAM="$dir/newton-fractal.exe" "$window_tests" \
-    --gtest_filter=WineTest.ShowsTheFinishedPictureAndClosesOnRequest --gtest_brief=1 ||
+  for file in "${zipped[@]}"; do
+    cmp -s "$dir/$file" "$(dirname "$program")/$file" || fail "the installed $file is not the zip's"
+  done
+  SDL_RENDER_DRIVER=software show_finished "$capture" "$prefix/window.ppm" "$wine" "$dir/newton-fractal.exe" ||
     fail "the installed program did not show the picture and close cleanly"
 
   # An upgrade over it: the same one entry, the same files.

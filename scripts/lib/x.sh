@@ -35,13 +35,15 @@ start_xvfb() {
   export DISPLAY=":$number"
 }
 
-# show_finished PROGRAM CAPTURE PPM: runs PROGRAM on the X server in DISPLAY,
-# waits with the capture tool CAPTURE until its window shows exactly the
-# finished picture, saves the window as the server shows it, and closes it
-# as a user would. Fails unless the program then exits with status 0.
+# show_finished CAPTURE PPM COMMAND...: runs COMMAND, a program that shows
+# its window on the X server in DISPLAY, waits with the capture tool
+# CAPTURE until the window shows exactly the finished picture, saves it as
+# the server shows it, and closes it as a user would. Fails unless the
+# program then exits with status 0.
 show_finished() {
-  local program=$1 capture=$2 ppm=$3 pid status=0
-  SDL_VIDEODRIVER=x11 "$program" &
+  local capture=$1 ppm=$2 pid status=0
+  shift 2
+  "$@" &
   pid=$!
   if ! "$capture" "$ppm" --close; then
     kill "$pid" 2>/dev/null || true
@@ -52,11 +54,13 @@ show_finished() {
 }
 
 # save_finished_window DIR PNG: show_finished with DIR's program and capture
-# tool, the window saved as PNG.
+# tool, the window saved as PNG. The program opens its window on X, where
+# the tool looks, even on a Wayland desktop.
 save_finished_window() {
   local dir=$1 png=$2 ppm
   ppm=$(mktemp --suffix=.ppm)
-  show_finished "$dir/newton-fractal" "$dir/tools/capture-window" "$ppm" || { rm -f "$ppm"; return 1; }
+  SDL_VIDEODRIVER=x11 show_finished "$dir/tools/capture-window" "$ppm" "$dir/newton-fractal" ||
+    { rm -f "$ppm"; return 1; }
   mkdir -p "$(dirname "$png")"
   convert "$ppm" -strip "$png"
   rm -f "$ppm"
