@@ -4,20 +4,27 @@
 #
 # The same picture from every build: g++ and clang++, optimised and not, and
 # g++ with AddressSanitizer and UndefinedBehaviorSanitizer. Each build runs
-# every test but the window, valgrind and install ones, with warnings as
-# errors. Unoptimised g++ is the sanitized build: the sanitizers change no
+# its own tests, with warnings as errors: all but those of the window, of
+# valgrind and of the installed program, which this machine's build runs,
+# and but the checks of the tree's files and scripts, which no build
+# changes. Unoptimised g++ is the sanitized build: the sanitizers change no
 # value the program computes, so a plain unoptimised g++ build would run
-# the same tests on the same code again.
+# the same tests on the same code again. Unoptimised clang++ is there for
+# its arithmetic, which its unit tests check to the last bit, the whole
+# picture among them; the recorded runs of its program would check its
+# loop again, which clang++ optimised and the sanitized build check too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+# name|compiler|build type|flags|tests left out besides the common ones
 builds=(
-  "clang-release|clang++|Release|"
-  "clang-debug|clang++|Debug|"
-  "gcc-sanitize|g++|Debug|$sanitize"
+  "clang-release|clang++|Release||"
+  "clang-debug|clang++|Debug||ProgramTest"
+  "gcc-sanitize|g++|Debug|$sanitize|"
 )
+common='WindowTest|WaylandTest|WineTest|WindowsInstallerTest|Memcheck|InstallTest|ReuseLint|DisplayAnswersTest'
 
 # The call recorder is preloaded ahead of the sanitizer runtime; SDL leaves
 # a D-Bus buffer behind when video start-up fails.
@@ -27,10 +34,10 @@ export UBSAN_OPTIONS=print_stacktrace=1
 
 start=$SECONDS
 for build in "${builds[@]}"; do
-  IFS='|' read -r name cxx type flags <<<"$build"
+  IFS='|' read -r name cxx type flags skip <<<"$build"
   echo "=== $name: $cxx, $type ${flags:+, $flags}"
   build "build-$name" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$type" -DCMAKE_CXX_FLAGS="$flags" \
     -DNEWTON_WERROR=ON
-  ctest --test-dir "build-$name" --output-on-failure -j"$(nproc)" -E 'WindowTest|WaylandTest|WineTest|WindowsInstallerTest|Memcheck|InstallTest'
+  ctest --test-dir "build-$name" --output-on-failure -j"$(nproc)" -E "$common${skip:+|$skip}"
 done
 echo "=== other builds: $((SECONDS - start)) s"
