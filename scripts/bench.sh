@@ -10,6 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/x.sh
+source scripts/lib/node.sh
 
 bash scripts/setup.sh bench
 bash scripts/setup.sh capture
@@ -47,6 +48,6 @@ echo "desktop program on Xvfb, median: $desktop_ms ms"
 # (scripts/build-web.sh), beside the desktop program as a user starts it.
 if [ -f build-wasm32-emscripten/picture.json ]; then
   bash scripts/setup.sh browser
-  npm ci --ignore-scripts --no-audit --no-fund
+  node_packages
   node bench/WebBench.js build-wasm32-emscripten 3 "$desktop_ms"
 fi

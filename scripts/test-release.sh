@@ -20,6 +20,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/process.sh
+source scripts/lib/node.sh
 
 start=$SECONDS
 if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -33,8 +34,8 @@ tmp=$(mktemp -d)
 on_exit 'rm -rf "$tmp"'
 
 bash scripts/setup.sh release node
-# What checks the SBOM, as package-lock.json pins it.
-npm ci --ignore-scripts --no-audit --no-fund >/dev/null
+# What checks the SBOM.
+node_packages >/dev/null
 
 export GNUPGHOME=$tmp/gnupg
 mkdir -m 700 "$GNUPGHOME"

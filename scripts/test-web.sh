@@ -8,12 +8,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/x.sh
+source scripts/lib/node.sh
 
 start=$SECONDS
 bash scripts/build-web.sh
 bash scripts/setup.sh browser
-# What drives the browsers, as package-lock.json pins it.
-npm ci --ignore-scripts --no-audit --no-fund
+node_packages
 dir=build-wasm32-emscripten
 ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
 # Firefox and WebKit have WebGL only on an X display.
