@@ -15,11 +15,12 @@
 #   --native  this machine's builds only: that one, then the other builds
 #             (clang++, unoptimised, sanitized)
 #
-# The rest runs in two lanes side by side, one per core, of about the same
-# length: Windows, the other builds and half of the other Linux machines in
-# one; the other half, the browser and the release in the other. The
-# release takes the SDL2 that the Windows and browser builds made, waiting
-# for it if need be. Each lane's output comes out whole when it ends.
+# The rest runs in stages, one per platform or kind of check, three at a
+# time on two cores: a stage that waits (on a browser, on Wine, on an
+# emulator) leaves the processor to the others. The longest go first. The
+# release takes the SDL2 that the Windows and browser stages made, waiting
+# for it if need be, so it comes after them. Each stage's output comes out
+# whole when it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
@@ -56,36 +57,48 @@ esac
 
 sdl_source
 
-# lane NAME COMMAND...: runs the commands one after the other, in a process
-# group of their own, their output in build/NAME.log.
-lane() {
-  local name=$1
-  shift
-  local commands
-  commands=$(printf '%s && ' "$@")
-  setsid bash -c "${commands% && }" >"build/$name.log" 2>&1 &
-}
-# finish NAME PID: waits for a lane, shows its output, and fails if it did.
-finish() {
-  local status=0
-  wait "$2" || status=$?
-  echo "=== lane $1: $((SECONDS - start)) s since the start, status $status"
-  cat "build/$1.log"
+# Longest first.
+stages=(
+  "web|bash scripts/test-web.sh"
+  "builds|bash scripts/test-builds.sh"
+  "windows|bash scripts/test-windows.sh"
+  "release|bash scripts/test-release.sh"
+)
+for ((i = ${#cross_targets[@]} - 1; i >= 0; i--)); do
+  stages+=("${cross_targets[i]}|bash scripts/test-cross.sh ${cross_targets[i]}")
+done
+at_once=3
+
+# Each stage runs in a process group of its own, its output in
+# build/NAME.log, and says "NAME STATUS" on a pipe when it ends.
+ended=$(mktemp -u)
+mkfifo "$ended"
+exec 8<>"$ended"
+rm "$ended"
+declare -A running=() # process group by stage name
+on_exit 'for group in "${running[@]}"; do kill -- -"$group" 2>/dev/null || true; done'
+
+# reap: waits for a stage to end, shows its output, and fails if it did.
+reap() {
+  local name status
+  read -r name status <&8
+  unset "running[$name]"
+  echo "=== stage $name: $((SECONDS - start)) s since the start, status $status"
+  cat "build/$name.log"
   return "$status"
 }
 
-# Each lane takes half of the other Linux targets.
-half=$(( ${#cross_targets[@]} / 2 ))
-lane windows-linux "bash scripts/test-windows.sh" "bash scripts/test-builds.sh" \
-  "bash scripts/test-cross.sh ${cross_targets[*]:0:half}"
-one=$!
-lane linux-web-release "bash scripts/test-cross.sh ${cross_targets[*]:half}" "bash scripts/test-web.sh" \
-  "bash scripts/test-release.sh"
-two=$!
-on_exit 'kill -- -"$one" -"$two" 2>/dev/null || true'
-
 status=0
-finish windows-linux "$one" || status=1
-finish linux-web-release "$two" || status=1
+for stage in "${stages[@]}"; do
+  while [ ${#running[@]} -ge $at_once ]; do
+    reap || status=1
+  done
+  name=${stage%%|*}
+  setsid bash -c "${stage#*|}; echo \"$name \$?\" >&8" >"build/$name.log" 2>&1 &
+  running[$name]=$!
+done
+while [ ${#running[@]} -gt 0 ]; do
+  reap || status=1
+done
 echo "=== all: $((SECONDS - start)) s"
 exit "$status"
