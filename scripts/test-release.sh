@@ -44,7 +44,7 @@ gpg --batch --quiet --passphrase '' --quick-gen-key 'Newton fractal test release
   2>"$tmp/gpg.err" || { cat "$tmp/gpg.err" >&2; exit 1; }
 key=$(gpg --batch --with-colons --list-secret-keys | awk -F: '/^fpr:/ { print $10; exit }')
 
-# Whatever is building those SDL2s (the other lane of the test command)
+# Whatever is building those SDL2s (another stage of the test command)
 # finishes first.
 for lock in build-deps/*/sdl2.lock; do
   [ ! -e "$lock" ] || flock "$lock" true

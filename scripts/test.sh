@@ -15,9 +15,8 @@
 #   --native  this machine's builds only: that one, then the other builds
 #             (clang++, unoptimised, sanitized)
 #
-# The rest runs in stages, one per platform or kind of check, three at a
-# time on two cores: a stage that waits (on a browser, on Wine, on an
-# emulator) leaves the processor to the others. The longest go first. The
+# The rest runs in stages, one per platform or kind of check, one per
+# core, the longest first: a core that ends its stage takes the next. The
 # release takes the SDL2 that the Windows and browser stages made, waiting
 # for it if need be, so it comes after them. Each stage's output comes out
 # whole when it ends.
@@ -35,7 +34,7 @@ case "$scope" in
 esac
 
 start=$SECONDS
-# Everything the run installs, in one apt transaction, first: the lanes
+# Everything the run installs, in one apt transaction, first: the stages
 # below must not run apt-get at once, which would wait on each other's lock,
 # or fail.
 if [ "$scope" = all ]; then
@@ -67,7 +66,7 @@ stages=(
 for ((i = ${#cross_targets[@]} - 1; i >= 0; i--)); do
   stages+=("${cross_targets[i]}|bash scripts/test-cross.sh ${cross_targets[i]}")
 done
-at_once=3
+at_once=$(nproc)
 
 # Each stage runs in a process group of its own, its output in
 # build/NAME.log, and says "NAME STATUS" on a pipe when it ends.
