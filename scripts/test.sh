@@ -56,11 +56,11 @@ esac
 
 sdl_source
 
-# Longest first.
+# Longest first, by the processor time each takes (docs/testing.md).
 stages=(
   "web|bash scripts/test-web.sh"
-  "builds|bash scripts/test-builds.sh"
   "windows|bash scripts/test-windows.sh"
+  "builds|bash scripts/test-builds.sh"
   "release|bash scripts/test-release.sh"
 )
 for ((i = ${#cross_targets[@]} - 1; i >= 0; i--)); do
