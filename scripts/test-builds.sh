@@ -4,10 +4,10 @@
 #
 # The same picture from every build: g++ and clang++, optimised and not, and
 # g++ with AddressSanitizer and UndefinedBehaviorSanitizer. Each build runs
-# its own tests, with warnings as errors: all but those of the window, of
-# valgrind and of the installed program, which this machine's build runs,
-# and but the checks of the tree's files and scripts, which no build
-# changes. Unoptimised g++ is the sanitized build: the sanitizers change no
+# its own tests, with warnings as errors. Left to this machine's build: the
+# window, valgrind and installed-program tests, and the checks of the
+# tree's files and scripts, which no build changes. Unoptimised g++ is the
+# sanitized build: the sanitizers change no
 # value the program computes, so a plain unoptimised g++ build would run
 # the same tests on the same code again. Unoptimised clang++ is there for
 # its arithmetic, which its unit tests check to the last bit, the whole
