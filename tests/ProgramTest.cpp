@@ -192,17 +192,16 @@ TEST(ProgramTest, ExposedWindowIsShownAgainBeforeTheNextDelay)
         std::string quit;
         std::vector<std::string> idle;
     } cases[] = {
-        // Exposed while idle, twice in a row and once more later: each
-        // exposure taken shows the picture once, then the wait goes on.
-        {"delay:1 delay:2 delay:4", "delay:5",
+        // Exposed while drawing, then while idle twice in a row and once
+        // more later. The next row's update covers an exposure while
+        // drawing, so idling starts as without one; each exposure taken
+        // while idle shows the picture once, then the wait goes on.
+        {"present:300 present:500 delay:1 delay:2 delay:4", "delay:5",
          {"PollEvent", "Delay 16", "PollEvent", showAgain, "Delay 16", "PollEvent", showAgain, "Delay 16",
           "PollEvent", "Delay 16", "PollEvent", showAgain, "Delay 16", "PollEvent", "Delay 16"}},
         // Exposed after the last row was shown: the first idle round shows
         // it again.
         {lastRow, "delay:1", {"PollEvent", showAgain, "Delay 16", "PollEvent", "Delay 16"}},
-        // Exposed while drawing: the next row's update covers it, so the
-        // idle phase is as without exposures.
-        {"present:300 present:500", "delay:1", {"PollEvent", "Delay 16", "PollEvent", "Delay 16"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("exposed at " + c.exposures);
