@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <unistd.h>
 
 namespace {
@@ -35,13 +34,20 @@ long Allocations(int rows)
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::remove(log.c_str());
     EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status << "\n" << text;
-    std::smatch m;
-    if (!std::regex_search(text, m, std::regex("total heap usage: ([0-9,]+) allocs"))) {
+    // "total heap usage: 1,234 allocs, ...": the count, without its commas.
+    const std::string heading = "total heap usage: ";
+    size_t at = text.find(heading);
+    std::string digits;
+    for (at = at == std::string::npos ? text.size() : at + heading.size(); at < text.size(); at++) {
+        if (text[at] != ',' && !std::isdigit(static_cast<unsigned char>(text[at])))
+            break;
+        if (text[at] != ',')
+            digits += text[at];
+    }
+    if (digits.empty() || text.compare(at, 7, " allocs") != 0) {
         ADD_FAILURE() << "no heap summary from valgrind:\n" << text;
         return -1;
     }
-    std::string digits = m[1];
-    digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
     return std::stol(digits);
 }
 
