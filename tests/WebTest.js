@@ -195,13 +195,14 @@ function drawsThePicture(engine, options, url, wantWebGl) {
   }));
 }
 
-// Waits until the canvas shows some rows of the picture, not yet all.
+// Waits until the canvas shows some rows of the picture, not yet all, and
+// gives them back as RGB bytes.
 function partlyDrawn(page) {
   return waitFor('drawing on the canvas', async () => {
     const rgb = await canvasPixels(page);
     if (bufferSha256(rgb) === pictureSha256)
       throw Object.assign(new Error('the picture was finished before it was caught partly drawn'), { tooFast: true });
-    return rgb.some((byte) => byte !== 0);
+    return rgb.some((byte) => byte !== 0) && rgb;
   }, { pollMs: 100 });
 }
 
@@ -225,40 +226,80 @@ function reloaded(page) {
     page.evaluate('document.readyState === "complete" && !window.beforeRestart').catch(() => false));
 }
 
-// The browser takes the canvas's WebGL context away, as on a GPU reset,
-// when the picture is finished ('finished') or while it is drawn
-// ('drawing'), and gives it back after a second or never: the page says
-// so meanwhile, and then shows the exact picture, with WebGL or, when the
-// context never came back, with the software renderer. Lost when finished,
-// the first drawing is also the whole check of SDL's WebGL renderer.
+// Takes the canvas's WebGL context away, as a GPU reset does: the page
+// says so, in place of the canvas, until it starts again.
+async function loseContext(page) {
+  await page.evaluate(`(function () {
+    var canvas = document.getElementById('canvas');
+    window.beforeRestart = true;
+    window.loseContext = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+    window.loseContext.loseContext();
+    return true;
+  })()`);
+  await sleep(1000);
+  await showsTheNotice(page);
+}
+
+// Waits for the page to start again after a lost context, and checks that
+// it did so with the renderer given.
+async function startedAgainWith(page, renderer) {
+  await reloaded(page);
+  const address = await page.evaluate('window.location.search');
+  if (new URLSearchParams(address).get('SDL_RENDER_DRIVER') !== renderer)
+    throw new Error(`the page started again as ${address}`);
+  return address;
+}
+
+// Waits for a partly drawn picture whose finished rows are the exact
+// picture's.
+async function partlyDrawnAsFinal(page, final) {
+  const rows = finishedRows(await partlyDrawn(page), final);
+  if (typeof rows === 'string')
+    throw new Error(`while drawing: ${rows}`);
+  return rows;
+}
+
+// The browser takes the canvas's WebGL context away and gives it back
+// after a second or never: the page says so meanwhile, and then shows the
+// exact picture, with WebGL or, when the context never came back, with the
+// software renderer. Each start of the program is the drawing that the
+// next loss needs, so one page goes through all of them in turn:
+//   1. drawn with WebGL from the start: the whole check of SDL's WebGL
+//      renderer, and the picture that later drawings must match;
+//   2. lost when finished and given back: drawing again with WebGL;
+//   3. lost while drawing and never given back: the exact picture with the
+//      software renderer;
+//   4. opened with WebGL again, lost while drawing and given back: the
+//      exact picture with WebGL.
 //
-// Each in a browser of its own: a browser remembers the contexts its pages
+// In a browser of its own: a browser remembers the contexts its pages
 // lost (Chromium blocks WebGL for a site that loses them often), which a
-// shared one would carry from one check to the next.
-function contextLossIsMended(engine, origin, when, restored) {
+// shared one would carry into the other checks.
+function contextLossIsMended(engine, origin) {
+  const webGl = `${origin}/index.html?SDL_RENDER_DRIVER=opengles2`;
   return seenDrawing(() => withPage(engine, {}, async (page) => {
-    await page.goto(`${origin}/index.html?SDL_RENDER_DRIVER=opengles2`);
-    if (when === 'finished')
-      await watchDrawing(page, true);
-    else
-      await partlyDrawn(page);
-    await page.evaluate(`(function () {
-      var canvas = document.getElementById('canvas');
-      window.beforeRestart = true;
-      window.loseContext = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
-      window.loseContext.loseContext();
-      return true;
-    })()`);
-    await sleep(1000);
-    await showsTheNotice(page);
-    if (restored)
-      await page.evaluate('(window.loseContext.restoreContext(), true)');
-    await reloaded(page);
-    const address = await page.evaluate('window.location.search');
-    const renderer = new URLSearchParams(address).get('SDL_RENDER_DRIVER');
-    if (renderer !== (restored ? 'opengles2' : 'software'))
-      throw new Error(`the page started again as ${address}`);
-    return `${address}: ${await watchDrawing(page, restored)}`;
+    const notes = [];
+    await page.goto(webGl);
+    notes.push(`with WebGL: ${await watchDrawing(page, true)}`);
+    const final = await canvasPixels(page);
+
+    await loseContext(page);
+    await page.evaluate('(window.loseContext.restoreContext(), true)');
+    await startedAgainWith(page, 'opengles2');
+    const rows = await partlyDrawnAsFinal(page, final);
+    notes.push(`lost when finished, given back: drawing again with WebGL, ${rows} rows exact`);
+
+    await loseContext(page);
+    const softly = await startedAgainWith(page, 'software');
+    notes.push(`lost while drawing, never given back: ${softly}: ${await watchDrawing(page, false)}`);
+
+    await page.goto(webGl);
+    await partlyDrawnAsFinal(page, final);
+    await loseContext(page);
+    await page.evaluate('(window.loseContext.restoreContext(), true)');
+    const again = await startedAgainWith(page, 'opengles2');
+    notes.push(`lost while drawing, given back: ${again}: ${await watchDrawing(page, true)}`);
+    return notes.join('; ');
   }));
 }
 
@@ -513,11 +554,7 @@ async function main() {
         () => drawsThePicture(engine, {}, `${origin}/index.html?SDL_RENDER_DRIVER=software`, false));
       await check(`WebTest.${name(engine)}.FailedStartShowsTheErrorLine`,
         () => failedStartShowsTheErrorLine(engine, origin));
-      for (const [when, restored, what] of [['finished', true, 'LostWhenFinishedComesBack'],
-        ['drawing', true, 'LostWhileDrawingComesBack'], ['drawing', false, 'NeverRestoredDrawsInSoftware']]) {
-        await check(`WebTest.${name(engine)}.Context${what}`,
-          () => contextLossIsMended(engine, origin, when, restored));
-      }
+      await check(`WebTest.${name(engine)}.ContextLossIsMended`, () => contextLossIsMended(engine, origin));
       await check(`WebTest.${name(engine)}.OfflineReloadDrawsTheExactPicture`,
         () => offlineReloadDrawsThePicture(engine));
       await check(`WebTest.${name(engine)}.NewReleaseTakesOverWhole`, () => newReleaseTakesOverWhole(engine));
