@@ -112,6 +112,15 @@ function finishedRows(rgb, final) {
   return fewest;
 }
 
+// The rows that a capture during drawing shows finished, all exactly the
+// picture's.
+function rowsAsFinal(rgb, final) {
+  const rows = finishedRows(rgb, final);
+  if (typeof rows === 'string')
+    throw new Error(`while drawing: ${rows}`);
+  return rows;
+}
+
 let passed = 0;
 let failed = 0;
 // Only the checks whose names match, when a pattern is given.
@@ -156,9 +165,7 @@ async function watchDrawing(page, wantWebGl) {
 
   let seenPartly = false;
   for (const rgb of partial) {
-    const rows = finishedRows(rgb, final);
-    if (typeof rows === 'string')
-      throw new Error(`while drawing: ${rows}`);
+    const rows = rowsAsFinal(rgb, final);
     seenPartly = seenPartly || (rows > 0 && rows < height);
   }
   if (!seenPartly)
@@ -195,14 +202,15 @@ function drawsThePicture(engine, options, url, wantWebGl) {
   }));
 }
 
-// Waits until the canvas shows some rows of the picture, not yet all, and
-// gives them back as RGB bytes.
-function partlyDrawn(page) {
+// Waits until the canvas shows some of the picture, not yet all, and
+// gives it back as RGB bytes. Given the finished picture, waits for a
+// whole row at least, each finished row exact.
+function partlyDrawn(page, final) {
   return waitFor('drawing on the canvas', async () => {
     const rgb = await canvasPixels(page);
     if (bufferSha256(rgb) === pictureSha256)
       throw Object.assign(new Error('the picture was finished before it was caught partly drawn'), { tooFast: true });
-    return rgb.some((byte) => byte !== 0) && rgb;
+    return (final ? rowsAsFinal(rgb, final) > 0 : rgb.some((byte) => byte !== 0)) && rgb;
   }, { pollMs: 100 });
 }
 
@@ -250,55 +258,42 @@ async function startedAgainWith(page, renderer) {
   return address;
 }
 
-// Waits for a partly drawn picture whose finished rows are the exact
-// picture's.
-async function partlyDrawnAsFinal(page, final) {
-  const rows = finishedRows(await partlyDrawn(page), final);
-  if (typeof rows === 'string')
-    throw new Error(`while drawing: ${rows}`);
-  return rows;
-}
-
 // The browser takes the canvas's WebGL context away and gives it back
-// after a second or never: the page says so meanwhile, and then shows the
-// exact picture, with WebGL or, when the context never came back, with the
+// after a second or never: the page says so meanwhile, and then draws
+// again, with WebGL or, when the context never came back, with the
 // software renderer. Each start of the program is the drawing that the
 // next loss needs, so one page goes through all of them in turn:
-//   1. drawn with WebGL from the start: the whole check of SDL's WebGL
-//      renderer, and the picture that later drawings must match;
-//   2. lost when finished and given back: drawing again with WebGL;
+//   1. opened with WebGL, lost while drawing and given back: the exact
+//      picture with WebGL, watched from the new start, which is also the
+//      whole check of SDL's WebGL renderer;
+//   2. lost when finished and given back: drawing again with WebGL, the
+//      rows so far exact (the new start is the same as in 1);
 //   3. lost while drawing and never given back: the exact picture with the
-//      software renderer;
-//   4. opened with WebGL again, lost while drawing and given back: the
-//      exact picture with WebGL.
+//      software renderer.
 //
 // In a browser of its own: a browser remembers the contexts its pages
 // lost (Chromium blocks WebGL for a site that loses them often), which a
 // shared one would carry into the other checks.
 function contextLossIsMended(engine, origin) {
-  const webGl = `${origin}/index.html?SDL_RENDER_DRIVER=opengles2`;
   return seenDrawing(() => withPage(engine, {}, async (page) => {
-    const notes = [];
-    await page.goto(webGl);
-    notes.push(`with WebGL: ${await watchDrawing(page, true)}`);
+    await page.goto(`${origin}/index.html?SDL_RENDER_DRIVER=opengles2`);
+    const first = await partlyDrawn(page);
+    await loseContext(page);
+    await page.evaluate('(window.loseContext.restoreContext(), true)');
+    let address = await startedAgainWith(page, 'opengles2');
+    const notes = [`lost while drawing, given back: ${address}: ${await watchDrawing(page, true)}`];
     const final = await canvasPixels(page);
+    rowsAsFinal(first, final);
 
     await loseContext(page);
     await page.evaluate('(window.loseContext.restoreContext(), true)');
-    await startedAgainWith(page, 'opengles2');
-    const rows = await partlyDrawnAsFinal(page, final);
-    notes.push(`lost when finished, given back: drawing again with WebGL, ${rows} rows exact`);
+    address = await startedAgainWith(page, 'opengles2');
+    const rows = rowsAsFinal(await partlyDrawn(page, final), final);
+    notes.push(`lost when finished, given back: ${address}: drawing again, ${rows} rows exact`);
 
     await loseContext(page);
-    const softly = await startedAgainWith(page, 'software');
-    notes.push(`lost while drawing, never given back: ${softly}: ${await watchDrawing(page, false)}`);
-
-    await page.goto(webGl);
-    await partlyDrawnAsFinal(page, final);
-    await loseContext(page);
-    await page.evaluate('(window.loseContext.restoreContext(), true)');
-    const again = await startedAgainWith(page, 'opengles2');
-    notes.push(`lost while drawing, given back: ${again}: ${await watchDrawing(page, true)}`);
+    address = await startedAgainWith(page, 'software');
+    notes.push(`lost while drawing, never given back: ${address}: ${await watchDrawing(page, false)}`);
     return notes.join('; ');
   }));
 }
