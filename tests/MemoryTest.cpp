@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
@@ -36,18 +36,18 @@ long Allocations(int rows)
     EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status << "\n" << text;
     // "total heap usage: 1,234 allocs, ...": the count, without its commas.
     const std::string heading = "total heap usage: ";
-    size_t at = text.find(heading);
-    std::string digits;
-    for (at = at == std::string::npos ? text.size() : at + heading.size(); at < text.size(); at++) {
-        if (text[at] != ',' && !std::isdigit(static_cast<unsigned char>(text[at])))
-            break;
-        if (text[at] != ',')
-            digits += text[at];
+    size_t from = text.find(heading);
+    size_t to = std::string::npos;
+    if (from != std::string::npos) {
+        from += heading.size();
+        to = text.find_first_not_of("0123456789,", from);
     }
-    if (digits.empty() || text.compare(at, 7, " allocs") != 0) {
+    if (to == std::string::npos || to == from || text.compare(to, 7, " allocs") != 0) {
         ADD_FAILURE() << "no heap summary from valgrind:\n" << text;
         return -1;
     }
+    std::string digits = text.substr(from, to - from);
+    digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
     return std::stol(digits);
 }
 
