@@ -9,10 +9,10 @@
 # tree's files and scripts, which no build changes. Unoptimised g++ is the
 # sanitized build: the sanitizers change no value the program computes, so
 # a plain unoptimised g++ build would run the same tests on the same code
-# again. Unoptimised clang++ is there for
-# its arithmetic, which its unit tests check to the last bit, the whole
-# picture among them; the recorded runs of its program would check its
-# loop again, which clang++ optimised and the sanitized build check too.
+# again. Unoptimised clang++ is there for its arithmetic, which its unit
+# tests check to the last bit, the whole picture among them; the recorded
+# runs of its program would check its loop again, which clang++ optimised
+# and the sanitized build check too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
