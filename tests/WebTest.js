@@ -281,9 +281,9 @@ function contextLossIsMended(engine, origin) {
     await loseContext(page);
     await page.evaluate('(window.loseContext.restoreContext(), true)');
     let address = await startedAgainWith(page, 'opengles2');
-    const notes = [`lost while drawing, given back: ${address}: ${await watchDrawing(page, true)}`];
+    const drawn = await watchDrawing(page, true);
     const final = await canvasPixels(page);
-    rowsAsFinal(first, final);
+    const notes = [`lost while drawing (${rowsAsFinal(first, final)} rows exact), given back: ${address}: ${drawn}`];
 
     await loseContext(page);
     await page.evaluate('(window.loseContext.restoreContext(), true)');
