@@ -3,4 +3,6 @@
 
 #include "CColor.h"
 
-CColor::CColor(Uint8 r, Uint8 g, Uint8 b, Uint8 a) : b(b), g(g), r(r), a(a) {}
+CColor::CColor(Uint8 r, Uint8 g, Uint8 b, Uint8 a) : b(b), g(g), r(r), a(a)
+{
+}

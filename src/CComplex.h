@@ -7,8 +7,9 @@
 
 // A compiler that evaluates double expressions in a wider precision (x87
 // maths on 32-bit x86) would round differently and draw another picture.
-static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must be evaluated in double precision "
-                                    "(on 32-bit x86, build with -msse2 -mfpmath=sse)");
+static_assert(FLT_EVAL_METHOD == 0,
+              "double arithmetic must be evaluated in double precision "
+              "(on 32-bit x86, build with -msse2 -mfpmath=sse)");
 
 // A complex number of two doubles. Every operation rounds each component
 // once, in the order written here: the picture depends on it bit for bit.
@@ -22,7 +23,11 @@ public:
     CComplex(const CComplex& other) = default;
 
     // Yields no value on purpose: assignments do not chain.
-    void operator=(const CComplex& other) { re = other.re; im = other.im; }
+    void operator=(const CComplex& other)
+    {
+        re = other.re;
+        im = other.im;
+    }
 
     double Norm2() const { return re * re + im * im; }
     double Abs() const;

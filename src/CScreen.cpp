@@ -24,8 +24,8 @@ void CScreen::CreateBuffer()
 {
     // BGRA32 names the buffer's byte order, b, g, r, a, on every machine;
     // on little-endian ones it is ARGB8888 itself.
-    texture = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STATIC,
-                                width, height);
+    texture = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STATIC, width,
+                                height);
     pixels = new CColor[width * height];
     // All bytes zero, alpha too: a new buffer is transparent black until cleared.
     std::memset(static_cast<void*>(pixels), 0, sizeof(CColor) * width * height);

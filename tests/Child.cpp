@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-
 namespace {
 
 std::string ReadAll(int fd)
@@ -118,11 +117,12 @@ testing::AssertionResult WaitWhileRunning(Child& child, const std::function<bool
 {
     ChildResult r;
     bool ended = false;
-    if (WaitUntil([&] { return (ended = child.WaitFor(r, 0)) || done(); }, waitTimeoutMs, pollMs) && !ended)
+    if (WaitUntil([&] { return (ended = child.WaitFor(r, 0)) || done(); }, waitTimeoutMs, pollMs) &&
+        !ended)
         return testing::AssertionSuccess();
     if (ended)
-        return testing::AssertionFailure() << "it ended, status " << r.status << ", before " << what << ": "
-                                           << r.out;
+        return testing::AssertionFailure()
+            << "it ended, status " << r.status << ", before " << what << ": " << r.out;
     return testing::AssertionFailure() << "no " << what << " within " << waitTimeoutMs << " ms";
 }
 
@@ -165,7 +165,8 @@ testing::AssertionResult ReportedFailure(const ChildResult& r, const std::string
     if (!ExitedWith(r, 1))
         return testing::AssertionFailure() << "wait status " << r.status << ", output: " << r.out;
     if (r.out.rfind(head, 0) != 0)
-        return testing::AssertionFailure() << "the line does not start \"" << head << "\": " << r.out;
+        return testing::AssertionFailure()
+            << "the line does not start \"" << head << "\": " << r.out;
     if (r.out.size() <= head.size() + 1)
         return testing::AssertionFailure() << "no reason from SDL: " << r.out;
     if (r.out.find('\n') != r.out.size() - 1)

@@ -109,8 +109,7 @@ TEST(FailTest, UncheckedMembersIgnoreErrors)
         sdl.DestroyWindow(nullptr);
         sdl.RenderPresent(nullptr);
         SDL_Event event;
-        while (sdl.PollEvent(&event) != 0) {
-        }
+        while (sdl.PollEvent(&event) != 0) {}
         if (sdl.PollEvent(&event) != 0)
             std::printf("an event was left\n");
         sdl.Delay(1);

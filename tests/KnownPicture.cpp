@@ -33,7 +33,8 @@ const std::vector<CColor>& KnownPicture()
             // same time sees the whole file or none.
             std::string aside = std::string(PICTURE_KEPT) + "." + std::to_string(getpid());
             std::ofstream(aside, std::ios::binary)
-                .write(reinterpret_cast<const char*>(computed.data()), std::streamsize(Bytes(computed)));
+                .write(reinterpret_cast<const char*>(computed.data()),
+                       std::streamsize(Bytes(computed)));
             std::rename(aside.c_str(), PICTURE_KEPT);
         }
         return computed;

@@ -74,7 +74,8 @@ TEST(NewtonTest, ShadingByStepCount)
     const struct {
         int steps;
         Uint8 component;
-    } cases[] = {{1, 255}, {2, 232}, {3, 219}, {5, 203}, {6, 197}, {10, 181}, {100, 108}, {1000, 34}};
+    } cases[] = {{1, 255}, {2, 232},  {3, 219},   {5, 203},
+                 {6, 197}, {10, 181}, {100, 108}, {1000, 34}};
     for (const auto& c : cases) {
         CColor shaded = Shade(CColor(255, 0, 255, 255), c.steps);
         EXPECT_EQ(shaded.r, c.component) << c.steps << " steps";
@@ -126,7 +127,8 @@ TEST(NewtonTest, Sha256KnownAnswers)
 {
     // The digest check above is only as good as the hash.
     EXPECT_EQ(Sha256Hex("", 0), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-    EXPECT_EQ(Sha256Hex("abc", 3), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(Sha256Hex("abc", 3),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     const char* two = "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq";
     EXPECT_EQ(Sha256Hex(two, std::strlen(two)),
               "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");

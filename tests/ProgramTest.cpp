@@ -96,7 +96,8 @@ const std::vector<std::string>& FrameHashes()
                       frame.begin() + y * pictureWidth);
             char hash[17];
             std::snprintf(hash, sizeof hash, "%016llx",
-                          static_cast<unsigned long long>(BufferHash(frame.data(), frame.size() * sizeof(CColor))));
+                          static_cast<unsigned long long>(
+                              BufferHash(frame.data(), frame.size() * sizeof(CColor))));
             all.push_back(hash);
         }
         return all;
@@ -108,8 +109,8 @@ const std::vector<std::string>& FrameHashes()
 // copy, present.
 std::vector<std::string> Shown(int rows)
 {
-    return {"UpdateTexture texture null 5120 " + FrameHashes()[rows - 1], "RenderCopy renderer texture null null",
-            "RenderPresent renderer"};
+    return {"UpdateTexture texture null 5120 " + FrameHashes()[rows - 1],
+            "RenderCopy renderer texture null null", "RenderPresent renderer"};
 }
 
 // In the idle calls given to Expected: the finished picture shown again.
@@ -140,8 +141,8 @@ std::vector<std::string> Expected(int rows, const std::vector<std::string>& idle
         for (const std::string& shown : Shown(rows))
             lines.push_back(shown);
     }
-    for (const char* line : {"DestroyTexture texture", "DestroyRenderer renderer",
-                             "DestroyWindow window", "Quit"})
+    for (const char* line :
+         {"DestroyTexture texture", "DestroyRenderer renderer", "DestroyWindow window", "Quit"})
         lines.push_back(line);
     return lines;
 }
@@ -158,7 +159,8 @@ TEST(ProgramTest, FullRunDrawsRowByRowThenIdles)
     // Arguments are ignored. The close request comes while idle: the loop
     // polls, sleeps 16 ms, polls the request, sleeps once more, and ends.
     std::vector<std::string> got = Traced("delay:1", 0, "", {"--help", "-w", "640"});
-    ExpectSameCalls(got, Expected(pictureHeight, {"PollEvent", "Delay 16", "PollEvent", "Delay 16"}));
+    ExpectSameCalls(got,
+                    Expected(pictureHeight, {"PollEvent", "Delay 16", "PollEvent", "Delay 16"}));
 }
 
 TEST(ProgramTest, CloseWhileDrawingStopsAtTheEndOfARow)
@@ -179,7 +181,8 @@ TEST(ProgramTest, CloseWhileDrawingStopsAtTheEndOfARow)
     for (const auto& c : cases) {
         SCOPED_TRACE("quit after present " + std::to_string(c.afterPresent) + " behind " +
                      std::to_string(c.eventsBefore) + " events");
-        std::vector<std::string> got = Traced("present:" + std::to_string(c.afterPresent), c.eventsBefore);
+        std::vector<std::string> got = Traced("present:" + std::to_string(c.afterPresent),
+                                              c.eventsBefore);
         ExpectSameCalls(got, Expected(c.rows, c.idle));
     }
 }
@@ -196,9 +199,11 @@ TEST(ProgramTest, ExposedWindowIsShownAgainBeforeTheNextDelay)
         // more later. The next row's update covers an exposure while
         // drawing, so idling starts as without one; each exposure taken
         // while idle shows the picture once, then the wait goes on.
-        {"present:300 present:500 delay:1 delay:2 delay:4", "delay:5",
-         {"PollEvent", "Delay 16", "PollEvent", showAgain, "Delay 16", "PollEvent", showAgain, "Delay 16",
-          "PollEvent", "Delay 16", "PollEvent", showAgain, "Delay 16", "PollEvent", "Delay 16"}},
+        {"present:300 present:500 delay:1 delay:2 delay:4",
+         "delay:5",
+         {"PollEvent", "Delay 16", "PollEvent", showAgain, "Delay 16", "PollEvent", showAgain,
+          "Delay 16", "PollEvent", "Delay 16", "PollEvent", showAgain, "Delay 16", "PollEvent",
+          "Delay 16"}},
         // Exposed after the last row was shown: the first idle round shows
         // it again.
         {lastRow, "delay:1", {"PollEvent", showAgain, "Delay 16", "PollEvent", "Delay 16"}},

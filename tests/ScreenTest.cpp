@@ -37,9 +37,9 @@ protected:
     std::vector<Uint32> Target()
     {
         std::vector<Uint32> out(w * h);
-        EXPECT_EQ(SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(),
-                                       w * 4),
-                  0)
+        EXPECT_EQ(
+            SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4),
+            0)
             << SDL_GetError();
         return out;
     }
@@ -101,7 +101,8 @@ TEST_F(ScreenTest, UpdateShowsTheWholeBuffer)
     // format must say that order on this machine, big-endian or not.
     s.Update();
     std::vector<CColor> target(w * h);
-    ASSERT_EQ(SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_BGRA32, target.data(), w * 4), 0)
+    ASSERT_EQ(
+        SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_BGRA32, target.data(), w * 4), 0)
         << SDL_GetError();
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {

@@ -28,15 +28,16 @@ const int panelX = outputWidth / 2, panelY = 8;
 
 // Whether the picture lies anywhere in the capture of a screen width
 // pixels wide, and where its top left corner is.
-bool FindPicture(const std::vector<uint32_t>& screen, int width, const std::vector<uint32_t>& picture,
-                 int& left, int& top)
+bool FindPicture(const std::vector<uint32_t>& screen, int width,
+                 const std::vector<uint32_t>& picture, int& left, int& top)
 {
     const int height = int(screen.size()) / width;
     for (top = 0; top + pictureHeight <= height; top++) {
         for (left = 0; left + pictureWidth <= width; left++) {
             bool same = true;
             for (int y = 0; y < pictureHeight && same; y++)
-                same = std::equal(picture.begin() + y * pictureWidth, picture.begin() + (y + 1) * pictureWidth,
+                same = std::equal(picture.begin() + y * pictureWidth,
+                                  picture.begin() + (y + 1) * pictureWidth,
                                   screen.begin() + (top + y) * width + left);
             if (same)
                 return true;
@@ -60,14 +61,19 @@ protected:
         char dir[] = "/tmp/newton-wayland-XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         runtimeDir = dir;
-        weston = Child::Start({WESTON, "--backend=x11-backend.so", "--use-pixman", "--no-config", "--idle-time=0",
-                               "--width=" + std::to_string(outputWidth), "--height=" + std::to_string(outputHeight),
-                               "--socket=wayland-test", "--log=" + runtimeDir + "/weston.log"},
+        weston = Child::Start({WESTON, "--backend=x11-backend.so", "--use-pixman", "--no-config",
+                               "--idle-time=0", "--width=" + std::to_string(outputWidth),
+                               "--height=" + std::to_string(outputHeight), "--socket=wayland-test",
+                               "--log=" + runtimeDir + "/weston.log"},
                               {{"XDG_RUNTIME_DIR", runtimeDir}, {"WAYLAND_DISPLAY", ""}});
-        ASSERT_TRUE(WaitWhileRunning(weston, [&] {
-            return std::filesystem::exists(runtimeDir + "/wayland-test") &&
-                   (output = x.Find("Weston Compositor - screen0")) != 0;
-        }, "weston's socket and window")) << "weston";
+        ASSERT_TRUE(WaitWhileRunning(
+            weston,
+            [&] {
+                return std::filesystem::exists(runtimeDir + "/wayland-test") &&
+                    (output = x.Find("Weston Compositor - screen0")) != 0;
+            },
+            "weston's socket and window"))
+            << "weston";
         // weston draws its pointer into its output; on the panel it hides
         // no part of the picture.
         ASSERT_NO_FATAL_FAILURE(Point(panelX, panelY));
@@ -93,9 +99,15 @@ protected:
         x.Size(x.Root(), screenWidth, screenHeight);
         ASSERT_TRUE(screenWidth > outputWidth && screenHeight > outputHeight)
             << "the X screen has no room outside weston's window";
-        std::vector<std::string> argv = {XDOTOOL, "mousemove", std::to_string(screenWidth - 1),
-                                         std::to_string(screenHeight - 1), "mousemove", "--window",
-                                         std::to_string(output), std::to_string(spotX), std::to_string(spotY)};
+        std::vector<std::string> argv = {XDOTOOL,
+                                         "mousemove",
+                                         std::to_string(screenWidth - 1),
+                                         std::to_string(screenHeight - 1),
+                                         "mousemove",
+                                         "--window",
+                                         std::to_string(output),
+                                         std::to_string(spotX),
+                                         std::to_string(spotY)};
         argv.insert(argv.end(), then.begin(), then.end());
         Child tool = Child::Start(argv, {});
         ChildResult r;
@@ -113,8 +125,9 @@ TEST_F(WaylandTest, ShowsTheExactPictureAndClosesWithStatusZero)
                             {"DISPLAY", ""}});
     const std::vector<uint32_t> want = PictureRgb();
     int left = 0, top = 0;
-    ASSERT_TRUE(WaitWhileRunning(program, [&] { return FindPicture(x.Capture(output), outputWidth, want, left, top); },
-                                 "exact finished picture in weston's output", 100))
+    ASSERT_TRUE(WaitWhileRunning(
+        program, [&] { return FindPicture(x.Capture(output), outputWidth, want, left, top); },
+        "exact finished picture in weston's output", 100))
         << "the program";
 
     // On a busy machine a click can come before weston has caught up with
@@ -124,7 +137,8 @@ TEST_F(WaylandTest, ShowsTheExactPictureAndClosesWithStatusZero)
     ChildResult r;
     bool ended = false;
     for (int click = 0; click < 3 && !ended; click++) {
-        ASSERT_NO_FATAL_FAILURE(Point(left + pictureWidth - closeFromRight, top - closeAbove, {"click", "1"}));
+        ASSERT_NO_FATAL_FAILURE(
+            Point(left + pictureWidth - closeFromRight, top - closeAbove, {"click", "1"}));
         ended = program.WaitFor(r, promptMs);
     }
     ASSERT_TRUE(ended) << "the program did not end after three clicks on its close button";

@@ -18,7 +18,8 @@ namespace {
 
 // How many rows of the capture are finished: those above are exactly the
 // picture's, those below all black. -1 (with why) when it is neither.
-int FinishedRows(const std::vector<uint32_t>& got, const std::vector<uint32_t>& want, std::string& why)
+int FinishedRows(const std::vector<uint32_t>& got, const std::vector<uint32_t>& want,
+                 std::string& why)
 {
     if (got.size() != want.size()) {
         why = "no capture of the whole window";
@@ -80,7 +81,7 @@ protected:
             [&] {
                 std::vector<uint32_t> got;
                 return (window = x.Find(windowTitle)) != 0 && !(got = x.Capture(window)).empty() &&
-                       FinishedRows(got, Want(), why) != 0;
+                    FinishedRows(got, Want(), why) != 0;
             },
             std::string("window titled \"") + windowTitle + "\" showing its first row"))
             << "the program";
@@ -142,7 +143,8 @@ TEST_F(WindowTest, ShowsThePictureRowByRowAndClosesWhenIdle)
         rows = FinishedRows(x.Capture(window), want, why);
         sawPartial = sawPartial || (rows > 0 && rows < pictureHeight);
         return rows < 0 || rows == pictureHeight;
-    })) << "only " << rows << " rows after " << waitTimeoutMs << " ms";
+    })) << "only "
+        << rows << " rows after " << waitTimeoutMs << " ms";
     ASSERT_GE(rows, 0) << why;
     EXPECT_TRUE(sawPartial) << "the picture was never seen half drawn";
 
@@ -168,7 +170,8 @@ TEST_F(WindowTest, LostPictureIsShownAgain)
     for (const auto& w : ways) {
         SCOPED_TRACE(w.way);
         w.lose();
-        ASSERT_TRUE(WaitUntil([&] { return x.Capture(window) != Want(); })) << "the picture was never lost";
+        ASSERT_TRUE(WaitUntil([&] { return x.Capture(window) != Want(); }))
+            << "the picture was never lost";
         w.restore();
         std::string why;
         ASSERT_EQ(FinishedRows(WaitForPicture(promptMs), Want(), why), pictureHeight) << why;
@@ -192,8 +195,9 @@ TEST_F(WindowTest, CloseWhileDrawingStopsAtOnce)
     Start({{"LD_PRELOAD", SDL_TRACE}, {"NEWTON_TRACE", trace}});
     int rows = 0;
     std::string why;
-    ASSERT_TRUE(WaitUntil([&] { return (rows = FinishedRows(x.Capture(window), Want(), why)) != 0; }))
-        << "nothing drawn";
+    ASSERT_TRUE(WaitUntil([&] {
+        return (rows = FinishedRows(x.Capture(window), Want(), why)) != 0;
+    })) << "nothing drawn";
     ASSERT_GE(rows, 0) << why;
     ASSERT_LT(rows, pictureHeight) << "the picture was finished before it could be closed";
 
@@ -203,12 +207,14 @@ TEST_F(WindowTest, CloseWhileDrawingStopsAtOnce)
     // The close event and the quit request behind it are taken one per row:
     // a few more rows at most, never the rest of the picture, and no idling.
     int shown = Presents(trace);
-    EXPECT_LE(shown - shownAtClose, 20) << shownAtClose << " rows shown at the close, " << shown << " in all";
+    EXPECT_LE(shown - shownAtClose, 20)
+        << shownAtClose << " rows shown at the close, " << shown << " in all";
     EXPECT_LT(shown, pictureHeight);
     std::ifstream in(trace);
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(all.find("Delay"), std::string::npos);
-    const std::string end = "DestroyTexture texture\nDestroyRenderer renderer\nDestroyWindow window\nQuit\n";
+    const std::string end =
+        "DestroyTexture texture\nDestroyRenderer renderer\nDestroyWindow window\nQuit\n";
     EXPECT_EQ(all.substr(all.size() - std::min(all.size(), end.size())), end);
     std::remove(trace.c_str());
 }

@@ -28,8 +28,11 @@ int main(int argc, char* argv[])
 
     std::vector<uint32_t> got;
     Window window = 0;
-    if (!WaitUntil([&] { return (window = x.Find(windowTitle)) != 0 && (got = x.Capture(window)) == want; },
-                   waitTimeoutMs, 50)) {
+    if (!WaitUntil(
+            [&] {
+                return (window = x.Find(windowTitle)) != 0 && (got = x.Capture(window)) == want;
+            },
+            waitTimeoutMs, 50)) {
         std::fprintf(stderr, "capture-window: the window never showed the finished picture\n");
         return 1;
     }
@@ -41,8 +44,8 @@ int main(int argc, char* argv[])
     }
     std::fprintf(out, "P6\n%d %d\n255\n", pictureWidth, pictureHeight);
     for (uint32_t p : got) {
-        unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
-                                static_cast<unsigned char>(p)};
+        unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
+                                static_cast<unsigned char>(p >> 8), static_cast<unsigned char>(p)};
         std::fwrite(rgb, 1, 3, out);
     }
     if (std::fclose(out) != 0) {

@@ -52,8 +52,7 @@ void Record(const char* format, ...)
     va_end(args);
 }
 
-template <class F>
-F* Real(const char* name)
+template <class F> F* Real(const char* name)
 {
     return reinterpret_cast<F*>(dlsym(RTLD_NEXT, name));
 }
@@ -145,8 +144,8 @@ void SDL_Quit(void)
 SDL_Window* SDL_CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags)
 {
     Record("CreateWindow \"%s\" %d %d %d %d %u\n", title, x, y, w, h, flags);
-    theWindow =
-        Real<SDL_Window*(const char*, int, int, int, int, Uint32)>("SDL_CreateWindow")(title, x, y, w, h, flags);
+    theWindow = Real<SDL_Window*(const char*, int, int, int, int, Uint32)>("SDL_CreateWindow")(
+        title, x, y, w, h, flags);
     return theWindow;
 }
 
@@ -159,7 +158,8 @@ void SDL_DestroyWindow(SDL_Window* window)
 SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags)
 {
     Record("CreateRenderer %s %d %u\n", Name(window), index, flags);
-    theRenderer = Real<SDL_Renderer*(SDL_Window*, int, Uint32)>("SDL_CreateRenderer")(window, index, flags);
+    theRenderer = Real<SDL_Renderer*(SDL_Window*, int, Uint32)>("SDL_CreateRenderer")(window, index,
+                                                                                      flags);
     return theRenderer;
 }
 
@@ -172,7 +172,8 @@ void SDL_DestroyRenderer(SDL_Renderer* renderer)
 int SDL_SetRenderDrawColor(SDL_Renderer* renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
 {
     Record("SetRenderDrawColor %s %d %d %d %d\n", Name(renderer), r, g, b, a);
-    return Real<int(SDL_Renderer*, Uint8, Uint8, Uint8, Uint8)>("SDL_SetRenderDrawColor")(renderer, r, g, b, a);
+    return Real<int(SDL_Renderer*, Uint8, Uint8, Uint8, Uint8)>("SDL_SetRenderDrawColor")(
+        renderer, r, g, b, a);
 }
 
 int SDL_RenderClear(SDL_Renderer* renderer)
@@ -197,8 +198,8 @@ int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pi
         Record("UpdateTexture %s %s %d %016llx\n", Name(texture), Name(rect), pitch,
                static_cast<unsigned long long>(BufferHash(pixels, size_t(pitch) * h)));
     }
-    return Real<int(SDL_Texture*, const SDL_Rect*, const void*, int)>("SDL_UpdateTexture")(texture, rect,
-                                                                                          pixels, pitch);
+    return Real<int(SDL_Texture*, const SDL_Rect*, const void*, int)>("SDL_UpdateTexture")(
+        texture, rect, pixels, pitch);
 }
 
 void SDL_DestroyTexture(SDL_Texture* texture)
@@ -207,11 +208,12 @@ void SDL_DestroyTexture(SDL_Texture* texture)
     Real<void(SDL_Texture*)>("SDL_DestroyTexture")(texture);
 }
 
-int SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst)
+int SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src,
+                   const SDL_Rect* dst)
 {
     Record("RenderCopy %s %s %s %s\n", Name(renderer), Name(texture), Name(src), Name(dst));
-    return Real<int(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*)>("SDL_RenderCopy")(
-        renderer, texture, src, dst);
+    return Real<int(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*)>(
+        "SDL_RenderCopy")(renderer, texture, src, dst);
 }
 
 void SDL_RenderPresent(SDL_Renderer* renderer)

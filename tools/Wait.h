@@ -26,7 +26,8 @@ inline long long MsSince(Clock::time_point start)
 // Asks done() every pollMs until it says yes or timeoutMs have passed;
 // whether it said yes. A costly question (a whole screen searched) is
 // asked less often, so that it leaves the program the processor.
-inline bool WaitUntil(const std::function<bool()>& done, long long timeoutMs = waitTimeoutMs, int pollMs = 10)
+inline bool WaitUntil(const std::function<bool()>& done, long long timeoutMs = waitTimeoutMs,
+                      int pollMs = 10)
 {
     const Clock::time_point start = Clock::now();
     while (!done()) {
