@@ -7,6 +7,7 @@
 #include "CScreen.h"
 #include "Newton.h"
 #include "OffScreen.h"
+#include "Picture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,8 +75,8 @@ void PictureFlat(std::vector<CColor>& out)
 
 void BM_PictureComplex(benchmark::State& state)
 {
-    std::vector<CColor> out(pictureWidth * pictureHeight);
-    for (auto _ : state) {
+    std::vector<CColor> out(picturePixels);
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop
         PictureWithComplex(out);
         benchmark::DoNotOptimize(out.data());
     }
@@ -85,14 +86,14 @@ BENCHMARK(BM_PictureComplex)->Unit(benchmark::kMillisecond);
 void BM_PictureFlat(benchmark::State& state)
 {
     // Only a fair yardstick if it draws the same picture.
-    std::vector<CColor> flat(pictureWidth * pictureHeight), complex(pictureWidth * pictureHeight);
+    std::vector<CColor> flat(picturePixels), complex(picturePixels);
     PictureFlat(flat);
     PictureWithComplex(complex);
     if (std::memcmp(flat.data(), complex.data(), flat.size() * sizeof(CColor)) != 0) {
         state.SkipWithError("the flat loop draws a different picture");
         return;
     }
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop
         PictureFlat(flat);
         benchmark::DoNotOptimize(flat.data());
     }
@@ -114,7 +115,7 @@ void BM_UpdateOneRow(benchmark::State& state)
 {
     CScreen s;
     OpenOffScreen(s);
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop
         s.Update();
     s.Close();
 }
@@ -130,7 +131,7 @@ void BM_DrawAndShowRows(benchmark::State& state)
     FillRoots(roots);
     CColor colors[7];
     FillColors(colors);
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the library's loop
         for (int y = 0; y < pictureHeight; y++) {
             for (int x = 0; x < pictureWidth; x++)
                 s.SetPixel(x, y, PixelColor(StartPoint(x, y), roots, colors));

@@ -23,16 +23,16 @@ public:
     CComplex(const CComplex& other) = default;
 
     // Yields no value on purpose: assignments do not chain.
-    void operator=(const CComplex& other)
+    void operator=(const CComplex& other) // NOLINT(misc-unconventional-assign-operator): as above
     {
         re = other.re;
         im = other.im;
     }
 
-    double Norm2() const { return re * re + im * im; }
-    double Abs() const;
-    float Arg() const;
-    CComplex Conj() const { return CComplex(re, -im); }
+    [[nodiscard]] double Norm2() const { return re * re + im * im; }
+    [[nodiscard]] double Abs() const;
+    [[nodiscard]] float Arg() const;
+    [[nodiscard]] CComplex Conj() const { return CComplex(re, -im); }
 
     CComplex operator+(CComplex b) const { return CComplex(re + b.re, im + b.im); }
     CComplex operator-(CComplex b) const { return CComplex(re - b.re, im - b.im); }

@@ -13,7 +13,7 @@ public:
     bool exposed = false;
 
     void Poll();
-    bool QuitRequested() const { return quit; }
+    [[nodiscard]] bool QuitRequested() const { return quit; }
     // Whether an exposure was taken since the last call; clears it.
     bool TakeExposure();
     void Delay(Uint32 ms);

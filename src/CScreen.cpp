@@ -26,7 +26,7 @@ void CScreen::CreateBuffer()
     // on little-endian ones it is ARGB8888 itself.
     texture = sdl.CreateTexture(renderer, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STATIC, width,
                                 height);
-    pixels = new CColor[width * height];
+    pixels = new CColor[static_cast<std::size_t>(width) * height];
     // All bytes zero, alpha too: a new buffer is transparent black until cleared.
     std::memset(static_cast<void*>(pixels), 0, sizeof(CColor) * width * height);
 }

@@ -26,9 +26,9 @@ public:
     void Close();
 
     // The per-pixel path: no checks, no SDL.
-    int Index(int x, int y) const { return x + y * width; }
+    [[nodiscard]] int Index(int x, int y) const { return x + y * width; }
     void SetPixel(int x, int y, CColor color) { pixels[Index(x, y)] = color; }
-    CColor GetPixel(int x, int y) const { return pixels[Index(x, y)]; }
+    [[nodiscard]] CColor GetPixel(int x, int y) const { return pixels[Index(x, y)]; }
 };
 
 extern CScreen screen;

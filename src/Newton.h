@@ -62,12 +62,13 @@ void FillColors(CColor colors[7]);
 // r, g and b scaled by 1 - ln(steps) / 8 and truncated; alpha unchanged.
 inline CColor Shade(CColor color, int steps)
 {
-    float factor = 1.0 - std::log(steps) * 0.125;
+    // Computed in double, kept in float.
+    auto factor = static_cast<float>(1.0 - std::log(steps) * 0.125);
     if (factor < 0)
         factor = 0;
-    color.r = static_cast<Uint8>(color.r * factor);
-    color.g = static_cast<Uint8>(color.g * factor);
-    color.b = static_cast<Uint8>(color.b * factor);
+    color.r = static_cast<Uint8>(static_cast<float>(color.r) * factor);
+    color.g = static_cast<Uint8>(static_cast<float>(color.g) * factor);
+    color.b = static_cast<Uint8>(static_cast<float>(color.b) * factor);
     return color;
 }
 

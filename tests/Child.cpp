@@ -101,6 +101,7 @@ Child Child::Start(const std::vector<std::string>& argv, const ChildEnv& env)
         }
 #endif
         std::vector<char*> args;
+        args.reserve(line.size() + 1);
         for (const std::string& a : line)
             args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);

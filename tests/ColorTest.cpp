@@ -35,7 +35,7 @@ TEST(ColorTest, StoredBlueGreenRedAlpha)
     // little-endian word reads as 0xAARRGGBB, on any machine.
     Bytes c = Stored(CColor(0x11, 0x22, 0x33, 0x44));
     uint32_t word = c.b[0] | c.b[1] << 8 | c.b[2] << 16 | uint32_t(c.b[3]) << 24;
-    EXPECT_EQ(word, 0x44112233u);
+    EXPECT_EQ(word, 0x44112233U);
 }
 
 TEST(ColorTest, DefaultsToOpaqueBlack)

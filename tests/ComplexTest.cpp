@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -20,7 +21,11 @@ bool Same(double got, double want)
 {
     if (std::isnan(want))
         return std::isnan(got);
-    return std::memcmp(&got, &want, sizeof got) == 0;
+    uint64_t a = 0;
+    uint64_t b = 0;
+    std::memcpy(&a, &got, sizeof a);
+    std::memcpy(&b, &want, sizeof b);
+    return a == b;
 }
 
 struct Case {
@@ -73,7 +78,7 @@ TEST(ComplexTest, MagnitudeAndArgument)
     EXPECT_TRUE(std::isnan(CComplex(nan, 0).Norm2()));
 
     static_assert(std::is_same<decltype(CComplex().Arg()), float>::value, "Arg is a float");
-    const float pi = static_cast<float>(std::acos(-1.0));
+    const auto pi = static_cast<float>(std::acos(-1.0));
     EXPECT_EQ(CComplex(-1, 0).Arg(), pi);
     EXPECT_EQ(CComplex(0, 1).Arg(), static_cast<float>(std::acos(-1.0) / 2));
     EXPECT_EQ(CComplex(0, -1).Arg(), -static_cast<float>(std::acos(-1.0) / 2));

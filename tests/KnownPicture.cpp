@@ -22,7 +22,7 @@ size_t Bytes(const std::vector<CColor>& pixels)
 const std::vector<CColor>& KnownPicture()
 {
     static const std::vector<CColor> picture = [] {
-        std::vector<CColor> kept(pictureWidth * pictureHeight);
+        std::vector<CColor> kept(picturePixels);
         std::ifstream in(PICTURE_KEPT, std::ios::binary);
         if (in.read(reinterpret_cast<char*>(kept.data()), std::streamsize(Bytes(kept))) &&
             Sha256Hex(kept.data(), Bytes(kept)) == PICTURE_SHA256)

@@ -22,8 +22,8 @@ long Allocations(int rows)
     env.push_back({"LD_PRELOAD", SDL_TRACE});
     env.push_back({"NEWTON_TRACE_QUIT", "present:" + std::to_string(rows)});
     Child child = Child::Start({VALGRIND, "--error-exitcode=1",
-                                "--suppressions=" VALGRIND_SUPPRESSIONS, "--log-file=" + log,
-                                NEWTON_FRACTAL},
+                                std::string("--suppressions=") + VALGRIND_SUPPRESSIONS,
+                                "--log-file=" + log, NEWTON_FRACTAL},
                                env);
     ChildResult r;
     if (!child.WaitFor(r)) {

@@ -59,7 +59,7 @@ TEST(NewtonTest, PolynomialAndDerivative)
 
 TEST(NewtonTest, ViewOfThePlane)
 {
-    EXPECT_EQ(Bits(StartPoint(641, 360).re), 0x3F71111111111111u);
+    EXPECT_EQ(Bits(StartPoint(641, 360).re), 0x3F71111111111111U);
     EXPECT_EQ(StartPoint(640, 360).re, 0.0);
     EXPECT_EQ(StartPoint(640, 360).im, 0.0);
     EXPECT_EQ(StartPoint(0, 0).re, -640.0 * (1.0 / 240.0));

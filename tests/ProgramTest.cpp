@@ -89,16 +89,16 @@ const std::vector<std::string>& FrameHashes()
 {
     static const std::vector<std::string> hashes = [] {
         std::vector<std::string> all;
-        std::vector<CColor> frame(pictureWidth * pictureHeight, CColor(0, 0, 0, 255));
+        std::vector<CColor> frame(picturePixels, CColor(0, 0, 0, 255));
         const std::vector<CColor>& picture = KnownPicture();
         for (int y = 0; y < pictureHeight; y++) {
-            std::copy(picture.begin() + y * pictureWidth, picture.begin() + (y + 1) * pictureWidth,
-                      frame.begin() + y * pictureWidth);
+            std::copy(picture.begin() + RowStart(y), picture.begin() + RowStart(y + 1),
+                      frame.begin() + RowStart(y));
             char hash[17];
             std::snprintf(hash, sizeof hash, "%016llx",
                           static_cast<unsigned long long>(
                               BufferHash(frame.data(), frame.size() * sizeof(CColor))));
-            all.push_back(hash);
+            all.emplace_back(hash);
         }
         return all;
     }();
@@ -114,7 +114,7 @@ std::vector<std::string> Shown(int rows)
 }
 
 // In the idle calls given to Expected: the finished picture shown again.
-const std::string showAgain = "show again";
+const char* const showAgain = "show again";
 
 // The calls of a run that draws the given number of rows and then makes the
 // given idle calls.
@@ -131,7 +131,7 @@ std::vector<std::string> Expected(int rows, const std::vector<std::string>& idle
     for (int y = 0; y < rows; y++) {
         for (const std::string& line : Shown(y + 1))
             lines.push_back(line);
-        lines.push_back("PollEvent");
+        lines.emplace_back("PollEvent");
     }
     for (const std::string& line : idle) {
         if (line != showAgain) {
@@ -143,7 +143,7 @@ std::vector<std::string> Expected(int rows, const std::vector<std::string>& idle
     }
     for (const char* line :
          {"DestroyTexture texture", "DestroyRenderer renderer", "DestroyWindow window", "Quit"})
-        lines.push_back(line);
+        lines.emplace_back(line);
     return lines;
 }
 

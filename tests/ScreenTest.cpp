@@ -36,7 +36,7 @@ protected:
     // The render target as ARGB8888 words, row by row.
     std::vector<Uint32> Target()
     {
-        std::vector<Uint32> out(w * h);
+        std::vector<Uint32> out(std::size_t(w) * h);
         EXPECT_EQ(
             SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4),
             0)
@@ -51,7 +51,7 @@ TEST_F(ScreenTest, NewBufferIsAllZeroBytes)
     s.CreateBuffer();
     ASSERT_NE(s.pixels, nullptr);
     ASSERT_NE(s.texture, nullptr);
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(s.pixels);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(s.pixels);
     for (int i = 0; i < w * h * 4; i++)
         ASSERT_EQ(bytes[i], 0) << "byte " << i;
 }
@@ -66,7 +66,7 @@ TEST_F(ScreenTest, ClearWithoutBufferClearsTheTarget)
     EXPECT_EQ(b, 30);
     EXPECT_EQ(a, 40);
     for (Uint32 p : Target())
-        ASSERT_EQ(p & 0xFFFFFF, 0x0A141Eu);
+        ASSERT_EQ(p & 0xFFFFFF, 0x0A141EU);
 }
 
 TEST_F(ScreenTest, ClearWithBufferFillsOnlyTheBuffer)
@@ -80,7 +80,7 @@ TEST_F(ScreenTest, ClearWithBufferFillsOnlyTheBuffer)
     }
     // No SDL call: the target and the draw colour are as before.
     for (Uint32 p : Target())
-        ASSERT_EQ(p & 0xFFFFFF, 0xFF0000u);
+        ASSERT_EQ(p & 0xFFFFFF, 0xFF0000U);
     Uint8 r, g, b, a;
     SDL_GetRenderDrawColor(s.renderer, &r, &g, &b, &a);
     EXPECT_EQ(r, 255);
@@ -100,7 +100,7 @@ TEST_F(ScreenTest, UpdateShowsTheWholeBuffer)
     // Read back in the buffer's own byte order, b, g, r, a: the texture's
     // format must say that order on this machine, big-endian or not.
     s.Update();
-    std::vector<CColor> target(w * h);
+    std::vector<CColor> target(std::size_t(w) * h);
     ASSERT_EQ(
         SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_BGRA32, target.data(), w * 4), 0)
         << SDL_GetError();
@@ -118,15 +118,15 @@ TEST_F(ScreenTest, UpdateWithoutBufferOnlyPresents)
     s.Clear(CColor(1, 2, 3));
     s.Update();
     for (Uint32 p : Target())
-        ASSERT_EQ(p & 0xFFFFFF, 0x010203u);
+        ASSERT_EQ(p & 0xFFFFFF, 0x010203U);
 }
 
 TEST_F(ScreenTest, CloseWithoutBufferLeavesTheTextureAlone)
 {
     // Any use of this pointer would crash.
-    s.texture = reinterpret_cast<SDL_Texture*>(uintptr_t(16));
+    s.texture = reinterpret_cast<SDL_Texture*>(uintptr_t(16)); // NOLINT(performance-no-int-to-ptr)
     s.Close();
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0U);
 }
 
 TEST_F(ScreenTest, CloseReleasesEverythingAndQuits)
@@ -134,8 +134,8 @@ TEST_F(ScreenTest, CloseReleasesEverythingAndQuits)
     s.CreateBuffer();
     SDL_Window* window = s.window;
     s.Close();
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
-    EXPECT_EQ(SDL_GetWindowID(window), 0u);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0U);
+    EXPECT_EQ(SDL_GetWindowID(window), 0U);
 }
 
 // Input needs only the event queue, which video start-up provides.
@@ -211,7 +211,7 @@ TEST_F(InputTest, DelaySleepsAtLeastThatLong)
 {
     Uint32 start = SDL_GetTicks();
     in.Delay(30);
-    EXPECT_GE(SDL_GetTicks() - start, 30u);
+    EXPECT_GE(SDL_GetTicks() - start, 30U);
     EXPECT_FALSE(in.QuitRequested());
 }
 

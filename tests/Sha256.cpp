@@ -27,7 +27,7 @@ uint32_t Rotr(uint32_t x, int n)
 void Block(uint32_t h[8], const unsigned char* p)
 {
     uint32_t w[64];
-    for (int i = 0; i < 16; i++)
+    for (size_t i = 0; i < 16; i++)
         w[i] = uint32_t(p[4 * i]) << 24 | uint32_t(p[4 * i + 1]) << 16 |
             uint32_t(p[4 * i + 2]) << 8 | uint32_t(p[4 * i + 3]);
     for (int i = 16; i < 64; i++) {
@@ -65,7 +65,7 @@ std::string Sha256Hex(const void* data, size_t size)
 {
     uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                      0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-    const unsigned char* p = static_cast<const unsigned char*>(data);
+    const auto* p = static_cast<const unsigned char*>(data);
     size_t whole = size / 64 * 64;
     for (size_t i = 0; i < whole; i += 64)
         Block(h, p + i);
@@ -82,7 +82,7 @@ std::string Sha256Hex(const void* data, size_t size)
         Block(h, tail.data() + i);
 
     char hex[65];
-    for (int i = 0; i < 8; i++)
+    for (size_t i = 0; i < 8; i++)
         std::snprintf(hex + 8 * i, 9, "%08x", h[i]);
     return hex;
 }

@@ -36,9 +36,8 @@ bool FindPicture(const std::vector<uint32_t>& screen, int width,
         for (left = 0; left + pictureWidth <= width; left++) {
             bool same = true;
             for (int y = 0; y < pictureHeight && same; y++)
-                same = std::equal(picture.begin() + y * pictureWidth,
-                                  picture.begin() + (y + 1) * pictureWidth,
-                                  screen.begin() + (top + y) * width + left);
+                same = std::equal(picture.begin() + RowStart(y), picture.begin() + RowStart(y + 1),
+                                  screen.begin() + std::ptrdiff_t(top + y) * width + left);
             if (same)
                 return true;
         }

@@ -27,12 +27,13 @@ int FinishedRows(const std::vector<uint32_t>& got, const std::vector<uint32_t>& 
     }
     int rows = 0;
     while (rows < pictureHeight &&
-           std::equal(got.begin() + rows * pictureWidth, got.begin() + (rows + 1) * pictureWidth,
-                      want.begin() + rows * pictureWidth))
+           std::equal(got.begin() + RowStart(rows), got.begin() + RowStart(rows + 1),
+                      want.begin() + RowStart(rows)))
         rows++;
     for (size_t i = size_t(rows) * pictureWidth; i < got.size(); i++) {
         if (got[i] != 0) {
-            int x = i % pictureWidth, y = i / pictureWidth;
+            const auto x = static_cast<int>(i % pictureWidth);
+            const auto y = static_cast<int>(i / pictureWidth);
             char text[160];
             std::snprintf(text, sizeof text,
                           "%d rows finished, but pixel (%d, %d) is %06x where the picture has %06x",

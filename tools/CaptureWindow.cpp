@@ -48,7 +48,9 @@ int main(int argc, char* argv[])
                                 static_cast<unsigned char>(p >> 8), static_cast<unsigned char>(p)};
         std::fwrite(rgb, 1, 3, out);
     }
-    if (std::fclose(out) != 0) {
+    // A failed write is remembered by the stream; fclose reports only its own.
+    const bool failed = std::ferror(out) != 0;
+    if (std::fclose(out) != 0 || failed) {
         std::perror(path);
         return 1;
     }

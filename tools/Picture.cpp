@@ -12,7 +12,7 @@ const std::vector<CColor>& Picture()
         FillRoots(roots);
         CColor colors[7];
         FillColors(colors);
-        std::vector<CColor> pixels(pictureWidth * pictureHeight);
+        std::vector<CColor> pixels(picturePixels);
         for (int y = 0; y < pictureHeight; y++)
             for (int x = 0; x < pictureWidth; x++)
                 pixels[x + y * pictureWidth] = PixelColor(StartPoint(x, y), roots, colors);

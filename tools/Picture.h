@@ -5,8 +5,17 @@
 
 #include "Newton.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// The picture's pixels, and where row y begins among them, counted in the
+// types that size and index a buffer.
+constexpr std::size_t picturePixels = std::size_t(pictureWidth) * pictureHeight;
+constexpr std::ptrdiff_t RowStart(int y)
+{
+    return std::ptrdiff_t(y) * pictureWidth;
+}
 
 // The finished picture, row 0 first, computed with the program's own
 // per-pixel code. Computed once per test process.

@@ -42,7 +42,7 @@ FILE* Log()
 }
 
 void Record(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void Record(const char* format, ...)
+void Record(const char* format, ...) // NOLINT(cert-dcl50-cpp): printf's, checked as printf's are
 {
     if (Log() == nullptr)
         return;
@@ -77,7 +77,7 @@ const char* Name(const void* p)
 void QueueQuit()
 {
     const char* others = std::getenv("NEWTON_TRACE_EVENTS_BEFORE_QUIT");
-    int n = others ? std::atoi(others) : 0;
+    int n = others ? static_cast<int>(std::strtol(others, nullptr, 10)) : 0;
     SDL_Event event;
     SDL_zero(event);
     for (int i = 0; i < n; i++) {

@@ -9,7 +9,7 @@
 namespace {
 
 // A window that vanishes between two requests is not an error here.
-int IgnoreErrors(Display*, XErrorEvent*)
+int IgnoreErrors(Display* /*display*/, XErrorEvent* /*error*/)
 {
     return 0;
 }
@@ -33,6 +33,7 @@ std::string Title(Display* display, Window window)
     return title;
 }
 
+// NOLINTNEXTLINE(misc-no-recursion): a window tree is a few levels deep
 Window FindBelow(Display* display, Window parent, const std::string& title)
 {
     if (Title(display, parent) == title) {
@@ -146,7 +147,8 @@ void XDisplay::RequestClose(Window window)
     event.xclient.window = window;
     event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    // The protocol carries the atom in a long.
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);

@@ -9,7 +9,8 @@
 
 // Xlib's own names stay out of this header: its macros (None, Bool) clash
 // with other headers.
-typedef struct _XDisplay Display;
+// Xlib's own declaration of its display, so that its header stays out of ours.
+typedef struct _XDisplay Display; // NOLINT(bugprone-reserved-identifier,modernize-use-using)
 using Window = unsigned long;
 
 // A connection to the X server named by DISPLAY, and what a user does with
