@@ -32,7 +32,7 @@ gpg --batch --list-secret-keys "$key" >/dev/null 2>&1 ||
 release_epoch
 version=$(project_version)
 deb=newton-fractal_${version}_amd64.deb
-[ -f "dist/$deb" ] && [ -f dist/SHA256SUMS ] ||
+{ [ -f "dist/$deb" ] && [ -f dist/SHA256SUMS ]; } ||
   { echo "sign-release.sh: no release in dist/; scripts/release.sh makes one" >&2; exit 1; }
 
 # sign OPTION... FILE: signs FILE with the key, SHA-512 over the text.

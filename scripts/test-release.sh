@@ -31,6 +31,7 @@ fi
   echo "test-release.sh: uncommitted changes are not part of the clones" >&2
 version=$(project_version)
 tmp=$(mktemp -d)
+# shellcheck disable=SC2016 # expanded when the script exits
 on_exit 'rm -rf "$tmp"'
 
 bash scripts/setup.sh release node
@@ -39,6 +40,7 @@ node_packages >/dev/null
 
 export GNUPGHOME=$tmp/gnupg
 mkdir -m 700 "$GNUPGHOME"
+# shellcheck disable=SC2016 # expanded when the script exits
 on_exit 'gpgconf --kill gpg-agent'
 gpg --batch --quiet --passphrase '' --quick-gen-key 'Newton fractal test release <test@example.org>' ed25519 sign never \
   2>"$tmp/gpg.err" || { cat "$tmp/gpg.err" >&2; exit 1; }

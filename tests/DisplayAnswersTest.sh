@@ -15,7 +15,8 @@ while [ -e "/tmp/.X11-unix/X${dead#:}" ]; do dead=:$((${dead#:} + 1)); done
 
 # answers VARIABLE=VALUE...: what display_answers says with this environment.
 answers() {
-  env "$@" bash -c 'source "$0"; display_answers' "$x_lib" && echo answers || echo silent
+  # shellcheck disable=SC2016 # expanded by the inner shell
+  if env "$@" bash -c 'source "$0"; display_answers' "$x_lib"; then echo answers; else echo silent; fi
 }
 expect "a live X server" "$(answers WAYLAND_DISPLAY= DISPLAY="$DISPLAY")" answers
 expect "a dead display" "$(answers WAYLAND_DISPLAY= DISPLAY="$dead")" silent

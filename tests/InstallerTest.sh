@@ -26,10 +26,11 @@ source "$(dirname "$0")/../scripts/lib/wine.sh"
 source "$(dirname "$0")/../scripts/lib/x.sh"
 capture=$1 version=$2 setup=${NEWTON_WINDOWS_SETUP:-} program=${NEWTON_WINDOWS_PROGRAM:-}
 needs_x
-[ -n "$setup" ] && [ -n "$program" ] ||
+{ [ -n "$setup" ] && [ -n "$program" ]; } ||
   skip "no setup program or zip's program named; scripts/test-windows.sh names them"
 
 prefix=$(mktemp -d)
+# shellcheck disable=SC2016 # expanded when the script exits
 on_exit '"$wineserver" -k 2>/dev/null || true; rm -rf "$prefix"'
 wine_prefix "$prefix"
 "$wineserver" -w
@@ -88,7 +89,7 @@ for mode in AllUsers CurrentUser; do
   expect NoModify "$(reg_value "$hive\\$key" NoModify)" 0x1
   expect NoRepair "$(reg_value "$hive\\$key" NoRepair)" 0x1
   size=$(reg_value "$hive\\$key" EstimatedSize)
-  [[ $size =~ ^0x[0-9a-f]+$ ]] && [ $((size)) -ge 1024 ] || fail "EstimatedSize is \"$size\" (KB)"
+  { [[ $size =~ ^0x[0-9a-f]+$ ]] && [ $((size)) -ge 1024 ]; } || fail "EstimatedSize is \"$size\" (KB)"
   expect "the entry in $other" "$(reg_value "$other\\$key" DisplayName)" ""
 
   for file in "${zipped[@]}"; do

@@ -25,6 +25,7 @@ keyring=$dist/newton-fractal-archive-keyring.gpg
 deb=$(cd "$dist" && echo newton-fractal_*_amd64.deb)
 version=$(dpkg-deb --field "$dist/$deb" Version)
 tmp=$(mktemp -d)
+# shellcheck disable=SC2016 # expanded when the script exits
 on_exit 'rm -rf "$tmp"'
 
 echo "--- the checksums' signature"
@@ -47,6 +48,7 @@ done
 cp -a "$dist/apt" "$www/other-key"
 export GNUPGHOME=$tmp/other-key
 mkdir -m 700 "$GNUPGHOME"
+# shellcheck disable=SC2016 # expanded when the script exits
 on_exit 'gpgconf --kill gpg-agent'
 gpg --batch --quiet --passphrase '' --quick-gen-key 'Someone else <someone@example.org>' ed25519 sign never \
   2>"$tmp/gpg.err" || fail "no other key: $(cat "$tmp/gpg.err")"

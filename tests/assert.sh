@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 
 # Sourced by the shell tests: their one vocabulary. A check that fails is
 # said and counted, and the test goes on; finish ends it with its verdict.

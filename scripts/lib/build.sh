@@ -1,11 +1,13 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 
 # Sourced: building the program, here and for other machines.
 
 # The other Linux machines that the program is built for and tested on
 # (under qemu-user, or on this processor where it runs their programs), by
 # their target triplets.
+# shellcheck disable=SC2034 # read by the scripts that source this
 cross_targets=(i686-linux-gnu aarch64-linux-gnu arm-linux-gnueabihf s390x-linux-gnu)
 
 # debian_arch TRIPLET: prints Debian's architecture for a Linux target whose

@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 
 # Sourced: the one list of others' code that a release bundles. The notices
 # (scripts/notices.sh) and the SBOM (scripts/sbom.sh) are both made from it,

@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 
 # Sourced: the npm packages that drive the browsers and check the SBOM.
 

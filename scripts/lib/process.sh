@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 
 # Sourced: what a script's processes share.
 
@@ -8,7 +9,11 @@
 EXIT_COMMANDS=()
 on_exit() {
   EXIT_COMMANDS=("$1" "${EXIT_COMMANDS[@]}")
-  trap 'for c in "${EXIT_COMMANDS[@]}"; do eval "$c"; done' EXIT
+  trap run_exit_commands EXIT
+}
+run_exit_commands() {
+  local command
+  for command in "${EXIT_COMMANDS[@]}"; do eval "$command"; done
 }
 
 # serve_folder DIR: serves DIR over HTTP on 127.0.0.1, on a free port, until
@@ -17,8 +22,7 @@ serve_folder() {
   local log
   log=$(mktemp)
   python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$1" >"$log" 2>/dev/null &
-  SERVE_PID=$!
-  on_exit 'kill "$SERVE_PID" 2>/dev/null || true'
+  on_exit "kill $! 2>/dev/null || true"
   # Its address as it says it, once it listens.
   SERVE_URL=
   for _ in $(seq 300); do

@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 
 # Sourced: Wine, where the Windows program is tested.
 
@@ -25,6 +26,7 @@ start_wine() {
   export WINEPREFIX=$1
   mkdir -p "$WINEPREFIX"
   "$wineserver" -p >/dev/null 2>&1
+  # shellcheck disable=SC2016 # expanded when the script exits
   on_exit '{ "$wineserver" -k && "$wineserver" -w; } 2>/dev/null || true'
   wine_prefix "$1"
 }

@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 
 # Sourced: X servers, and the program's window on them.
 
@@ -27,8 +28,7 @@ start_xvfb() {
   # -noreset: without it the server resets whenever its last client leaves,
   # and refuses connections meanwhile.
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
-  XVFB_PID=$!
-  on_exit 'kill "$XVFB_PID" 2>/dev/null || true'
+  on_exit "kill $! 2>/dev/null || true"
   local number
   read -r -t 30 number <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
   rm -f "$fifo"

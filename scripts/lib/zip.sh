@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 
 # Sourced: what releases are made of, the same bytes wherever they are made.
 
