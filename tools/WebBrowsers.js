@@ -251,7 +251,7 @@ async function launchWebKit() {
   function kill() {
     try {
       process.kill(-driver.pid, 'SIGKILL');
-    } catch (error) {
+    } catch {
       // The group has ended.
     }
   }
@@ -298,7 +298,7 @@ async function launchWebKit() {
     async close() {
       try {
         await Promise.race([call('DELETE', url), sleep(5000)]);
-      } catch (error) {
+      } catch {
         // Gone already.
       }
       kill();

@@ -10,6 +10,9 @@
 // finds the browser's next animation frame overdue waits for it, so that
 // the page paints and answers at least every frameWaitMs and a row.
 // Longer sleeps (the idle wait's 16 ms) keep their real timers.
+/* global mergeInto, LibraryManager, Asyncify -- Emscripten's, where it places a library */
+/* global safeSetTimeout, callUserCallback, runtimeKeepalivePush, runtimeKeepalivePop, zeroDelaySleep
+   -- the functions named in __deps below, and this library's own state */
 mergeInto(LibraryManager.library, {
   $zeroDelaySleep: {
     port: null,
