@@ -9,7 +9,7 @@
 #
 #   capture   a private X server and the window capture
 #   bench     the benchmarks
-#   test      everything this machine's tests use
+#   test      everything this machine's tests and the tree's checks use
 #   cross     for every other Linux target: cross compilers, the targets'
 #             SDL2 and GoogleTest from Debian's multiarch packages where it
 #             has them, GoogleTest's sources and qemu-user
@@ -52,7 +52,9 @@ for profile in "$@"; do
     bench) packages+=(libbenchmark-dev) ;;
     test) packages+=("${capture[@]}" libbenchmark-dev libgtest-dev clang valgrind
       desktop-file-utils appstream dpkg-dev file lintian devscripts man-db reuse icoutils
-      weston libdecor-0-plugin-1-cairo xdotool) ;;
+      weston libdecor-0-plugin-1-cairo xdotool clang-format clang-tidy shellcheck jq)
+      # ESLint, from package-lock.json.
+      want_node ;;
     cross)
       for triplet in "${cross_targets[@]}"; do cross_target "$triplet"; done ;;
     *-linux-gnu*) cross_target "$profile" ;;

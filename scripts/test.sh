@@ -43,11 +43,21 @@ else
   bash scripts/setup.sh test
 fi
 echo "=== set-up: $((SECONDS - start)) s"
+# The tree's checks (format, clang-tidy, shellcheck, ESLint) need no build:
+# they run beside it and the suite.
+mkdir -p build
+setsid bash scripts/lint.sh >build/lint.log 2>&1 &
+lint=$!
+on_exit "kill -- -$lint 2>/dev/null || true"
 build build -DNEWTON_TESTS=ON -DNEWTON_WERROR=ON
 
 start_xvfb
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+native=0
+ctest --test-dir build --output-on-failure -j"$(nproc)" || native=1
+wait "$lint" || native=1
+cat build/lint.log
 echo "=== native: $((SECONDS - start)) s"
+[ "$native" -eq 0 ]
 
 case "$scope" in
   --quick) exit 0 ;;
@@ -75,6 +85,7 @@ mkfifo "$ended"
 exec 8<>"$ended"
 rm "$ended"
 declare -A running=() # process group by stage name
+# shellcheck disable=SC2016 # expanded when the script exits
 on_exit 'for group in "${running[@]}"; do kill -- -"$group" 2>/dev/null || true; done'
 
 # reap: waits for a stage to end, shows its output, and fails if it did.
@@ -89,7 +100,7 @@ reap() {
 
 status=0
 for stage in "${stages[@]}"; do
-  while [ ${#running[@]} -ge $at_once ]; do
+  while [ ${#running[@]} -ge "$at_once" ]; do
     reap || status=1
   done
   name=${stage%%|*}

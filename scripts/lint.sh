@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+#
+#   scripts/lint.sh [format | tidy | shell | js]...
+#
+# The tree's own checks, each configured in the tree, all four without an
+# argument: the C++ format (clang-format, .clang-format), clang-tidy on
+# every C++ source of this machine's build (.clang-tidy), shellcheck on
+# every shell script (.shellcheckrc) and ESLint on the JavaScript
+# (eslint.config.js). Every finding is printed as FILE:LINE:COLUMN and
+# what is wrong; any finding fails the run. Installs nothing: the test
+# command's set-up does (scripts/setup.sh test).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib/node.sh
+
+checks=("$@")
+[ ${#checks[@]} -gt 0 ] || checks=(format tidy shell js)
+
+# format: every C++ file as clang-format writes it.
+lint_format() {
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+}
+
+# tidy: clang-tidy on each translation unit of this machine's build. It
+# reads its own configure-only copy of the build (build-tidy/): the build
+# compiles GoogleTest's header once with g++, and clang cannot read g++'s
+# precompiled header.
+# Each check takes a pass over every header a source includes, GoogleTest's
+# among them: about ten seconds a test source. So a source is not read
+# again while its preprocessed text, its command, clang-tidy and its
+# configuration are what they were when it passed: a file named by their
+# digest says so, kept between clones in the user's cache folder, and
+# forgotten after 30 days unused.
+lint_tidy() {
+  local dir=build-tidy passed=${XDG_CACHE_HOME:-$HOME/.cache}/newton-fractal/clang-tidy-passed
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DNEWTON_TESTS=ON \
+    -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+  mkdir -p "$passed" "$dir/found"
+  find "$passed" -type f -mtime +30 -delete
+  rm -f "$dir"/found/*
+  local count index
+  count=$(jq length "$dir/compile_commands.json")
+  # One source per core.
+  for ((index = 0; index < count; index++)); do
+    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
+    tidy_one "$dir" "$passed" "$index" &
+  done
+  wait
+  local found=("$dir"/found/*) report
+  [ -e "${found[0]}" ] || return 0
+  # A header's findings come once from each source that includes it; a
+  # source that ended without any says what it did say.
+  for report in "${found[@]}"; do
+    grep -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error):' "$report" || cat "$report"
+  done | sed "s|^$PWD/||" | sort -u
+  return 1
+}
+
+# tidy_one DIR PASSED INDEX: the INDEXth source of DIR's compile database,
+# unless PASSED says it passed as it is.
+tidy_one() {
+  local dir=$1 passed=$2 index=$3 entry file directory command key
+  # Until it has passed, the source counts as found wanting.
+  echo "source $index of $dir/compile_commands.json: clang-tidy did not finish" >"$dir/found/$index"
+  entry=$(jq -c ".[$index]" "$dir/compile_commands.json")
+  file=$(jq -r .file <<<"$entry")
+  directory=$(jq -r .directory <<<"$entry")
+  command=$(jq -r .command <<<"$entry")
+  key=$({
+    clang-tidy --version
+    cat .clang-tidy
+    echo "$command"
+    (cd "$directory" && eval "$(sed -E 's/ -o [^ ]+//' <<<"$command") -E -o -")
+  } | sha256sum | cut -c1-64)
+  if [ -e "$passed/$key" ]; then
+    rm "$dir/found/$index"
+    touch "$passed/$key"
+  elif clang-tidy -p "$dir" --quiet "$file" >"$dir/found/$index" 2>&1; then
+    rm "$dir/found/$index"
+    touch "$passed/$key"
+  fi
+}
+
+# shell: every shell script, with the files it sources.
+lint_shell() {
+  git ls-files -z '*.sh' .ci/run | xargs -0 shellcheck --external-sources --format=gcc
+}
+
+# js: the JavaScript, and the service worker as the build writes it from
+# its template, beside two files for it to list.
+lint_js() {
+  local web=build/lint-web
+  rm -rf "$web"
+  mkdir -p "$web"
+  touch "$web/index.html" "$web/newton-fractal.js"
+  cmake -DTEMPLATE=packaging/web/service-worker.js.in -DWEB_DIR="$web" -P cmake/ServiceWorker.cmake
+  node_packages >/dev/null
+  npx --no-install eslint --format json eslint.config.js tests/*.js tools/*.js bench/*.js \
+    packaging/web/zero-delay-sleep.js "$web/service-worker.js" |
+    jq -r --arg root "$PWD/" '.[] | (.filePath | ltrimstr($root)) as $file | .messages[]
+      | "\($file):\(.line // 0):\(.column // 0): error: \(.message) [\(.ruleId // "eslint")]"'
+}
+
+status=0
+for check in "${checks[@]}"; do
+  case "$check" in
+    format | tidy | shell | js) ;;
+    *) echo "usage: scripts/lint.sh [format | tidy | shell | js]..." >&2; exit 2 ;;
+  esac
+  start=$SECONDS
+  if case "$check" in
+    format) lint_format ;;
+    tidy) lint_tidy ;;
+    shell) lint_shell ;;
+    js) lint_js ;;
+  esac; then
+    echo "=== lint $check: no findings ($((SECONDS - start)) s)"
+  else
+    echo "=== lint $check: FAILED ($((SECONDS - start)) s)"
+    status=1
+  fi
+done
+exit "$status"
