@@ -10,8 +10,8 @@
 # browser's under node and in Chromium, Firefox and WebKit; and that two
 # releases of the same commit are the same bytes.
 #
-#   --quick   this machine's build and its tests, nothing else: the loop
-#             for a workstation
+#   --quick   this machine's build and its tests, and the tree's checks
+#             (scripts/lint.sh), nothing else: the loop for a workstation
 #   --native  this machine's builds only: that one, then the other builds
 #             (clang++, unoptimised, sanitized)
 #
