@@ -2,12 +2,13 @@
 // SPDX-License-Identifier: MIT
 
 // ESLint's recommended rules on the project's JavaScript (scripts/lint.sh):
-// what drives the browsers, the benchmark, the page's Emscripten library
-// and its service worker as the build writes it out.
+// what drives the browsers, the benchmark, the page's own script, its
+// Emscripten library and its service worker as the build writes it out.
 
 'use strict';
 
 const js = require('@eslint/js');
+const html = require('eslint-plugin-html');
 const globals = require('globals');
 
 module.exports = [
@@ -27,6 +28,19 @@ module.exports = [
     languageOptions: {
       sourceType: 'script',
       globals: globals.browser,
+    },
+  },
+  {
+    // The page's own script, in its template: nothing of the template's
+    // fields falls inside it.
+    files: ['packaging/web/index.html.in'],
+    plugins: { html },
+    settings: { 'html/html-extensions': ['.in'] },
+    languageOptions: {
+      sourceType: 'script',
+      // ENV: the program's environment, which Emscripten's script defines
+      // before the page's preRun reads it.
+      globals: { ...globals.browser, ENV: 'readonly' },
     },
   },
   {

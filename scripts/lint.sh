@@ -88,8 +88,9 @@ lint_shell() {
   git ls-files -z '*.sh' .ci/run | xargs -0 shellcheck --external-sources --format=gcc
 }
 
-# js: the JavaScript, and the service worker as the build writes it from
-# its template, beside two files for it to list.
+# js: the JavaScript, the page's script in its template, and the service
+# worker as the build writes it from its template, beside two files for it
+# to list.
 lint_js() {
   local web=build/lint-web
   rm -rf "$web"
@@ -98,7 +99,7 @@ lint_js() {
   cmake -DTEMPLATE=packaging/web/service-worker.js.in -DWEB_DIR="$web" -P cmake/ServiceWorker.cmake
   node_packages >/dev/null
   npx --no-install eslint --format json eslint.config.js tests/*.js tools/*.js bench/*.js \
-    packaging/web/zero-delay-sleep.js "$web/service-worker.js" |
+    packaging/web/index.html.in packaging/web/zero-delay-sleep.js "$web/service-worker.js" |
     jq -r --arg root "$PWD/" '.[] | (.filePath | ltrimstr($root)) as $file | .messages[]
       | "\($file):\(.line // 0):\(.column // 0): error: \(.message) [\(.ruleId // "eslint")]"'
 }
