@@ -30,8 +30,8 @@ lint_format() {
 # Each check takes a pass over every header a source includes, GoogleTest's
 # among them: about ten seconds a test source. So a source is not read
 # again while its preprocessed text, its command, clang-tidy and its
-# configuration are what they were when it passed: a file named by their
-# digest says so, kept between clones in the user's cache folder, and
+# configuration are what they were when it passed, in whichever clone: a
+# file named by their digest says so, kept in the user's cache folder, and
 # forgotten after 30 days unused.
 lint_tidy() {
   local dir=build-tidy passed=${XDG_CACHE_HOME:-$HOME/.cache}/newton-fractal/clang-tidy-passed
@@ -68,12 +68,14 @@ tidy_one() {
   file=$(jq -r .file <<<"$entry")
   directory=$(jq -r .directory <<<"$entry")
   command=$(jq -r .command <<<"$entry")
+  # The tree's own folder is left out: another clone of the same commit
+  # passes as this one does.
   key=$({
     clang-tidy --version
     cat .clang-tidy
     echo "$command"
     (cd "$directory" && eval "$(sed -E 's/ -o [^ ]+//' <<<"$command") -E -o -")
-  } | sha256sum | cut -c1-64)
+  } | sed "s|$PWD/||g" | sha256sum | cut -c1-64)
   if [ -e "$passed/$key" ]; then
     rm "$dir/found/$index"
     touch "$passed/$key"
