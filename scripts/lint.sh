@@ -68,13 +68,13 @@ tidy_one() {
   file=$(jq -r .file <<<"$entry")
   directory=$(jq -r .directory <<<"$entry")
   command=$(jq -r .command <<<"$entry")
-  # The tree's own folder is left out: another clone of the same commit
-  # passes as this one does.
+  # Comments are kept: a NOLINT is one. The tree's own folder is left out:
+  # another clone of the same commit passes as this one does.
   key=$({
     clang-tidy --version
     cat .clang-tidy
     echo "$command"
-    (cd "$directory" && eval "$(sed -E 's/ -o [^ ]+//' <<<"$command") -E -o -")
+    (cd "$directory" && eval "$(sed -E 's/ -o [^ ]+//' <<<"$command") -E -C -o -")
   } | sed "s|$PWD/||g" | sha256sum | cut -c1-64)
   if [ -e "$passed/$key" ]; then
     rm "$dir/found/$index"

@@ -123,8 +123,8 @@ TEST_F(ScreenTest, UpdateWithoutBufferOnlyPresents)
 
 TEST_F(ScreenTest, CloseWithoutBufferLeavesTheTextureAlone)
 {
-    // Any use of this pointer would crash.
-    s.texture = reinterpret_cast<SDL_Texture*>(uintptr_t(16)); // NOLINT(performance-no-int-to-ptr)
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): a pointer whose any use would crash
+    s.texture = reinterpret_cast<SDL_Texture*>(uintptr_t(16));
     s.Close();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0U);
 }

@@ -9,8 +9,8 @@
 
 // Xlib's own names stay out of this header: its macros (None, Bool) clash
 // with other headers.
-// Xlib's own declaration of its display, so that its header stays out of ours.
-typedef struct _XDisplay Display; // NOLINT(bugprone-reserved-identifier,modernize-use-using)
+// NOLINTNEXTLINE(bugprone-reserved-identifier,modernize-use-using): Xlib's own declaration
+typedef struct _XDisplay Display;
 using Window = unsigned long;
 
 // A connection to the X server named by DISPLAY, and what a user does with
