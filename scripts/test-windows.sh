@@ -4,8 +4,10 @@
 #
 # The Windows program under Wine: builds it (scripts/build-windows.sh), runs
 # its unit and display tests under Wine, then the window tests of this
-# machine's build against it on a private X server, and the setup
-# program's whole life in a prefix of its own.
+# machine's build against it on a private X server, under this machine's
+# Wine and, on a display scaled to 150 %, under Debian 13's Wine 10, which
+# scales as Windows does; and the setup program's whole life in a prefix of
+# its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
@@ -21,7 +23,20 @@ dir=$PWD/build-x86_64-w64-mingw32
 start_xvfb
 start_wine "$dir/wine"
 ctest --test-dir "$dir" --output-on-failure
+
+# Wine 10 (tools/trixie-wine.sh), with a display at 150 % (144 DPI), in a
+# prefix of its own.
+scaled=$dir/wine-scaled
+rm -rf "$scaled"
+WINEPREFIX=$scaled tools/trixie-wine.sh wineboot --init </dev/null >/dev/null 2>&1
+WINEPREFIX=$scaled tools/trixie-wine.sh reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
+  /t REG_DWORD /d 144 /f >/dev/null
+# shellcheck disable=SC2016 # expanded when the script exits
+on_exit 'WINEPREFIX=$scaled tools/trixie-wine.sh wineserver -k 2>/dev/null || true'
+
 name=newton-fractal-$(project_version)-windows-x86_64
 NEWTON_WINDOWS_PROGRAM="$dir/$name/newton-fractal.exe" NEWTON_WINDOWS_SETUP="$dir/$name-setup.exe" \
+  NEWTON_WINDOWS_UNAWARE_PROGRAM="$dir/newton-fractal-unaware.exe" \
+  NEWTON_SCALED_WINE="$PWD/tools/trixie-wine.sh" NEWTON_SCALED_WINEPREFIX="$scaled" \
   ctest --test-dir build --output-on-failure -R 'WineTest|WindowsInstallerTest'
 echo "=== windows: $((SECONDS - start)) s"

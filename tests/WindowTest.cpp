@@ -282,4 +282,68 @@ TEST_F(WineTest, FailedStartReportsAndExits)
     EXPECT_NE(r.out.find("bogus"), std::string::npos) << r.out;
 }
 
+// The Windows program on a display scaled to 150 % (144 DPI), under a Wine
+// that, as Windows does, stretches the window of a program that does not
+// say it draws at the display's DPI: NEWTON_SCALED_WINE starts it, in the
+// prefix NEWTON_SCALED_WINEPREFIX (scripts/test-windows.sh names both).
+class ScaledWineTest : public WindowTest {
+protected:
+    std::string wine, prefix, exe, unaware;
+
+    void SetUp() override
+    {
+        const struct {
+            const char* name;
+            std::string& value;
+        } named[] = {{"NEWTON_SCALED_WINE", wine},
+                     {"NEWTON_SCALED_WINEPREFIX", prefix},
+                     {"NEWTON_WINDOWS_PROGRAM", exe},
+                     {"NEWTON_WINDOWS_UNAWARE_PROGRAM", unaware}};
+        for (const auto& n : named) {
+            const char* value = std::getenv(n.name);
+            if (value == nullptr)
+                GTEST_SKIP() << "no " << n.name << "; scripts/test-windows.sh names it";
+            n.value = value;
+        }
+        WindowTest::SetUp();
+    }
+
+    void StartScaled(const std::string& path)
+    {
+        // SDL's software renderer: the picture, not Wine's Direct3D, is
+        // what is looked at here (WineTest watches that).
+        program = Child::Start(
+            {wine, path},
+            {{"WINEPREFIX", prefix}, {"SDL_VIDEODRIVER", ""}, {"SDL_RENDER_DRIVER", "software"}});
+        WaitForWindow();
+    }
+};
+
+TEST_F(ScaledWineTest, ShowsTheExactPictureInItsOwnPixels)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScaled(exe));
+    int width, height;
+    x.Size(window, width, height);
+    ASSERT_EQ(width, pictureWidth);
+    ASSERT_EQ(height, pictureHeight);
+
+    std::string why;
+    ASSERT_EQ(FinishedRows(WaitForPicture(), Want(), why), pictureHeight) << why;
+
+    CloseExpectingCleanExit();
+}
+
+// The same program without its manifest is stretched by half again: the
+// display is scaled indeed, and the test above tells the two apart.
+TEST_F(ScaledWineTest, WithoutItsManifestItIsStretched)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScaled(unaware));
+    int width, height;
+    x.Size(window, width, height);
+    EXPECT_EQ(width, pictureWidth * 3 / 2);
+    EXPECT_GE(height, pictureHeight * 3 / 2);
+
+    CloseExpectingCleanExit();
+}
+
 } // namespace
