@@ -10,8 +10,10 @@
 #
 # With NEWTON_SIGNING_KEY, the fingerprint of an OpenPGP key in the
 # builder's GnuPG keyring, it also signs the release and makes a signed apt
-# repository of it (scripts/sign-release.sh); without, it says that the
-# release is unsigned.
+# repository of it (scripts/sign-release.sh); with NEWTON_AUTHENTICODE_PKCS12
+# (and NEWTON_AUTHENTICODE_PASSWORD), it signs every Windows file that runs
+# with Authenticode (scripts/sign-windows.sh). Without either, it says what
+# is unsigned.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
@@ -26,6 +28,7 @@ version=$(project_version)
 release_epoch
 # A key that cannot sign is said before the build, not after it.
 [ -z "${NEWTON_SIGNING_KEY:-}" ] || bash scripts/sign-release.sh --check
+[ -z "${NEWTON_AUTHENTICODE_PKCS12:-}" ] || bash scripts/sign-windows.sh --check
 
 bash scripts/setup.sh release
 rm -rf dist
@@ -56,3 +59,6 @@ else
   echo "release.sh: this release is UNSIGNED: NEWTON_SIGNING_KEY names no key, so there is no" \
     "SHA256SUMS.asc and no apt repository" >&2
 fi
+[ -n "${NEWTON_AUTHENTICODE_PKCS12:-}" ] ||
+  echo "release.sh: the Windows files are UNSIGNED: NEWTON_AUTHENTICODE_PKCS12 names no" \
+    "certificate, so Windows will warn before it runs them" >&2

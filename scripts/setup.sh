@@ -14,7 +14,9 @@
 #             SDL2 and GoogleTest from Debian's multiarch packages where it
 #             has them, GoogleTest's sources and qemu-user
 #   TRIPLET   the same for that one target
-#   windows   mingw-w64, GoogleTest's sources, Wine, zip and NSIS
+#   windows   mingw-w64, GoogleTest's sources, Wine, zip and NSIS, what
+#             reads the program's manifest, and mmdebstrap for Debian 13's
+#             Wine
 #   web       Emscripten, GoogleTest's sources and zip
 #   browser   Chromium, Firefox, WebKitGTK's MiniBrowser and its WebDriver,
 #             a private X server, and node
@@ -63,8 +65,9 @@ for profile in "$@"; do
       # Node and npm drive them.
       want_node ;;
     node) want_node ;;
-    release) packages+=(dpkg-dev file unzip jq gnupg apt-utils python3) ;;
-    windows) packages+=(g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 zip nsis) ;;
+    release) packages+=(dpkg-dev file unzip jq gnupg apt-utils python3 osslsigncode 7zip) ;;
+    windows) packages+=(g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 zip nsis
+      libxml2-utils mmdebstrap) ;;
     *) echo "setup.sh: unknown profile $profile" >&2; exit 2 ;;
   esac
 done

@@ -11,16 +11,23 @@
 # tree's, the clones' and build-deps/ alike, proves that sharing them hides
 # nothing. Checks what the zips hold.
 #
-# Signing, with a throwaway key in a GnuPG home of its own: the first clone
-# is made without a key and must say that it is unsigned, then signed
-# (scripts/sign-release.sh); the second is made with the key. Every file
-# but the signatures must be the same bytes, apt's repository included; and
-# the second passes what its users check (tests/SignedReleaseTest.sh).
+# Signing, with a throwaway key in a GnuPG home of its own, and a throwaway
+# certificate authority and code-signing certificate: the first clone is
+# made without either and must say that it is unsigned, then signed
+# (scripts/sign-release.sh); the second is made with both. Every file but
+# the signatures must be the same bytes, apt's repository included; the
+# Windows files of the second, inside the zip and the setup program and the
+# setup program itself, carry Authenticode signatures that
+# osslsigncode verifies against that authority, and once their signatures
+# are removed they are the first clone's bytes. The second passes what its
+# users check (tests/SignedReleaseTest.sh), and the signed setup program's
+# whole life under Wine (tests/InstallerTest.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/process.sh
 source scripts/lib/node.sh
+source scripts/lib/x.sh
 
 start=$SECONDS
 if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -34,7 +41,7 @@ tmp=$(mktemp -d)
 # shellcheck disable=SC2016 # expanded when the script exits
 on_exit 'rm -rf "$tmp"'
 
-bash scripts/setup.sh release node
+bash scripts/setup.sh release node windows capture
 # What checks the SBOM.
 node_packages >/dev/null
 
@@ -45,6 +52,26 @@ on_exit 'gpgconf --kill gpg-agent'
 gpg --batch --quiet --passphrase '' --quick-gen-key 'Newton fractal test release <test@example.org>' ed25519 sign never \
   2>"$tmp/gpg.err" || { cat "$tmp/gpg.err" >&2; exit 1; }
 key=$(gpg --batch --with-colons --list-secret-keys | awk -F: '/^fpr:/ { print $10; exit }')
+
+# The authority, and its code-signing certificate with its key in a
+# PKCS#12 file with a password.
+authority=$tmp/authority
+mkdir -m 700 "$authority"
+(
+  cd "$authority"
+  openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 \
+    -subj "/CN=Newton fractal test authority" -addext "basicConstraints=critical,CA:TRUE" \
+    -addext "keyUsage=critical,keyCertSign,cRLSign"
+  openssl req -newkey rsa:2048 -nodes -keyout signer.key -out signer.csr \
+    -subj "/CN=Newton fractal test signer"
+  printf '%s\n' basicConstraints=CA:FALSE keyUsage=critical,digitalSignature \
+    extendedKeyUsage=codeSigning >signer.ext
+  openssl x509 -req -in signer.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 \
+    -extfile signer.ext -out signer.pem
+  openssl pkcs12 -export -inkey signer.key -in signer.pem -certfile ca.pem -out signer.p12 \
+    -passout pass:test-password
+) 2>"$tmp/openssl.err" || { cat "$tmp/openssl.err" >&2; exit 1; }
+export NEWTON_AUTHENTICODE_PASSWORD=test-password
 
 # Whatever is building those SDL2s (another stage of the test command)
 # finishes first.
@@ -65,22 +92,53 @@ for clone in "${clones[@]}"; do
 done
 one=${clones[0]}/dist two=${clones[1]}/dist
 
-echo "=== release in ${clones[0]}, unsigned, then signed"
-(cd "${clones[0]}" && NEWTON_SIGNING_KEY='' bash scripts/release.sh 2>"$tmp/unsigned.err" >/dev/null) ||
-  { cat "$tmp/unsigned.err" >&2; exit 1; }
-if ! grep -q 'UNSIGNED' "$tmp/unsigned.err" || ls "$one"/*.asc "$one"/*.gpg "$one/apt" >/dev/null 2>&1; then
+echo "=== release in ${clones[0]}, unsigned, then signed with OpenPGP"
+(cd "${clones[0]}" && NEWTON_SIGNING_KEY='' NEWTON_AUTHENTICODE_PKCS12='' bash scripts/release.sh \
+  2>"$tmp/unsigned.err" >/dev/null) || { cat "$tmp/unsigned.err" >&2; exit 1; }
+if ! grep -q 'release is UNSIGNED' "$tmp/unsigned.err" || ! grep -q 'Windows files are UNSIGNED' "$tmp/unsigned.err" ||
+  ls "$one"/*.asc "$one"/*.gpg "$one/apt" >/dev/null 2>&1; then
   echo "test-release.sh: a release without a key is not plainly unsigned" >&2
   exit 1
 fi
 (cd "${clones[0]}" && NEWTON_SIGNING_KEY=$key bash scripts/sign-release.sh >/dev/null)
-echo "=== release in ${clones[1]}, signed"
-(cd "${clones[1]}" && NEWTON_SIGNING_KEY=$key bash scripts/release.sh >/dev/null)
 
+echo "=== a certificate that cannot sign stops the release before it builds"
+if (cd "${clones[1]}" && NEWTON_AUTHENTICODE_PKCS12=$authority/signer.p12 NEWTON_AUTHENTICODE_PASSWORD=wrong \
+  bash scripts/release.sh >"$tmp/wrong.out" 2>&1); then
+  echo "test-release.sh: a release went ahead with a wrong PKCS#12 password" >&2
+  exit 1
+fi
+if ! grep -q 'does not open' "$tmp/wrong.out" || [ -e "${clones[1]}/build-release" ]; then
+  echo "test-release.sh: the wrong password was not said before the build:" >&2
+  cat "$tmp/wrong.out" >&2
+  exit 1
+fi
+
+echo "=== release in ${clones[1]}, signed with OpenPGP and Authenticode"
+(cd "${clones[1]}" && NEWTON_SIGNING_KEY=$key NEWTON_AUTHENTICODE_PKCS12=$authority/signer.p12 \
+  bash scripts/release.sh >/dev/null)
+
+windows=newton-fractal-$version-windows-x86_64
 diff <(cd "$one" && find . -type f | LC_ALL=C sort) <(cd "$two" && find . -type f | LC_ALL=C sort)
-(cd "$one" && find . -type f ! -name '*.asc' ! -name InRelease ! -name Release.gpg) | while read -r f; do
+# The Windows files, and the lists of every file's digest, differ by the
+# signatures alone: below.
+(cd "$one" && find . -type f ! -name '*.asc' ! -name InRelease ! -name Release.gpg ! -name "$windows*" \
+  ! -name SHA256SUMS ! -name '*.cdx.json') | while read -r f; do
   cmp "$one/$f" "$two/$f"
 done
 (cd "$one" && sha256sum --check --quiet SHA256SUMS)
+(cd "$two" && sha256sum --check --quiet SHA256SUMS)
+bash tests/AuthenticodeTest.sh "$one" "$two" "$authority/ca.pem"
+# The signed setup program's whole life under Wine, on a private X server:
+# what it installs, the uninstaller too, carries the authority's signature.
+unzip -q "$two/$windows.zip" -d "$tmp/signed-zip"
+# This machine's build has the capture tool already in the test command,
+# whose Windows stage may be building there at the same time.
+[ -x build/tools/capture-window ] || build build -- capture-window
+start_xvfb
+NEWTON_AUTHENTICODE_CA=$authority/ca.pem NEWTON_WINDOWS_SETUP=$two/$windows-setup.exe \
+  NEWTON_WINDOWS_PROGRAM=$tmp/signed-zip/$windows/newton-fractal.exe \
+  bash tests/InstallerTest.sh "$PWD/build/tools/capture-window" "$version"
 bash tests/SignedReleaseTest.sh "$two"
 
 # zip_holds ZIP FILE...: the zip holds its folder with exactly these files.

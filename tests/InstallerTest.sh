@@ -19,12 +19,16 @@
 #     tests/InstallerTest.sh CAPTURE VERSION
 #
 # CAPTURE is the capture tool (tools/CaptureWindow.cpp). Skips (77) without
-# an X server or without the zip's program and a setup program named.
+# an X server or without the zip's program and a setup program named. With
+# NEWTON_AUTHENTICODE_CA, the authority of a signed release's certificate
+# (PEM), the installed program and the uninstaller it left on disk must
+# carry signatures that osslsigncode verifies against it.
 set -euo pipefail
 source "$(dirname "$0")/assert.sh"
 source "$(dirname "$0")/../scripts/lib/wine.sh"
 source "$(dirname "$0")/../scripts/lib/x.sh"
 capture=$1 version=$2 setup=${NEWTON_WINDOWS_SETUP:-} program=${NEWTON_WINDOWS_PROGRAM:-}
+authority=${NEWTON_AUTHENTICODE_CA:-}
 needs_x
 { [ -n "$setup" ] && [ -n "$program" ]; } ||
   skip "no setup program or zip's program named; scripts/test-windows.sh names them"
@@ -104,6 +108,13 @@ for mode in AllUsers CurrentUser; do
     tr -d '\r' | grep -c 'DisplayName *REG_SZ *Newton Fractal$' || true)
   expect "the number of uninstall entries after an upgrade" "$entries" 1
   expect "the files after an upgrade" "$(ls "$dir" 2>/dev/null)" "$files"
+
+  if [ -n "$authority" ]; then
+    for signed in newton-fractal.exe uninstall.exe; do
+      osslsigncode verify -CAfile "$authority" -in "$dir/$signed" >/dev/null 2>&1 ||
+        fail "the installed $signed carries no signature that the authority verifies"
+    done
+  fi
 
   # A file of the user's in the folder stays, and with it the folder.
   [ "$mode" = AllUsers ] || echo "the user's" >"$dir/notes.txt"

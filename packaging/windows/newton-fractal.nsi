@@ -9,6 +9,9 @@
 ; by scripts/build-windows.sh:
 ;
 ;   makensis -DVERSION=1.1.0 -DFILES=folder -DICON=file.ico -DOUTFILE=setup.exe newton-fractal.nsi
+;
+; With -DSIGN=command, the command signs the uninstaller as it is made, and
+; the setup program once it is whole: each file's path is its argument.
 
 Unicode true
 ; A 64-bit installer for a 64-bit program: wine64 alone cannot run a 32-bit one.
@@ -18,6 +21,11 @@ SetCompressor /SOLID lzma
 ; for the same commit.
 SetDateSave off
 ManifestDPIAware true
+
+!ifdef SIGN
+  !uninstfinalize '${SIGN} "%1"' = 0
+  !finalize '${SIGN} "%1"' = 0
+!endif
 
 !define NAME "Newton Fractal"
 !define PUBLISHER "The Newton fractal developers"

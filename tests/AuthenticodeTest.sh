@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+#
+# The Authenticode signatures of a release's Windows files, as osslsigncode
+# checks them:
+#
+#   AuthenticodeTest.sh UNSIGNED SIGNED AUTHORITY
+#
+# UNSIGNED and SIGNED are releases of one commit, made without and with a
+# code-signing certificate of AUTHORITY (a PEM file). In SIGNED, every
+# Windows file that runs carries a SHA-256 signature that osslsigncode
+# verifies against AUTHORITY: the setup program, and the program and the
+# uninstaller inside it, and the zip's program. None does once one of its
+# bytes is changed. With its signature removed, each signed file is
+# UNSIGNED's, byte for byte, and every other file in the zip and in the
+# setup program is the same: signing changed nothing else. SHA256SUMS and
+# the SBOM give the signed files' digests.
+set -euo pipefail
+here=$(dirname "$0")
+source "$here/assert.sh"
+source "$here/../scripts/lib/process.sh"
+
+unsigned=$(realpath "$1") signed=$(realpath "$2") authority=$(realpath "$3")
+tmp=$(mktemp -d)
+# shellcheck disable=SC2016 # expanded when the script exits
+on_exit 'rm -rf "$tmp"'
+setup=$(cd "$signed" && echo ./*-windows-x86_64-setup.exe)
+zip=$(cd "$signed" && echo ./*-windows-x86_64.zip)
+folder=$(basename "$zip" .zip)
+
+# What each release's Windows files hold, unpacked: the zip, and the setup
+# program (7-Zip reads an NSIS installer's files, its uninstaller among them).
+for side in unsigned signed; do
+  dist=$unsigned
+  [ "$side" = unsigned ] || dist=$signed
+  mkdir "$tmp/$side"
+  cp "$dist/$setup" "$tmp/$side/setup.exe"
+  unzip -q "$dist/$zip" -d "$tmp/$side/zip"
+  7zz x -o"$tmp/$side/setup" "$dist/$setup" >/dev/null
+done
+
+# verifies FILE: osslsigncode verifies FILE's signature against the authority.
+verifies() {
+  osslsigncode verify -CAfile "$authority" -in "$1" >"$tmp/verify" 2>&1
+}
+
+# flip FILE: changes the byte in the middle of FILE.
+flip() {
+  local offset byte
+  offset=$(($(stat -c %s "$1") / 2))
+  byte=$(od -An -tu1 -j "$offset" -N1 "$1" | tr -d ' ')
+  # shellcheck disable=SC2059 # the format is the byte, in octal
+  printf "$(printf '\\%03o' $((byte ^ 1)))" | dd of="$1" bs=1 seek="$offset" conv=notrunc status=none
+}
+
+signed_files=(setup.exe setup/newton-fractal.exe setup/uninstall.exe "zip/$folder/newton-fractal.exe")
+for file in "${signed_files[@]}"; do
+  echo "--- $file"
+  if verifies "$tmp/signed/$file"; then
+    grep -q 'Message digest algorithm *: SHA256' "$tmp/verify" ||
+      fail "$file: its signature's digest is not SHA-256: $(grep -i 'digest algorithm' "$tmp/verify")"
+  else
+    fail "$file: osslsigncode does not verify it: $(tail -3 "$tmp/verify")"
+  fi
+  ! verifies "$tmp/unsigned/$file" || fail "$file of the unsigned release verifies"
+  cp "$tmp/signed/$file" "$tmp/changed.exe"
+  flip "$tmp/changed.exe"
+  ! verifies "$tmp/changed.exe" || fail "$file verifies with one byte changed"
+  osslsigncode remove-signature -in "$tmp/signed/$file" -out "$tmp/stripped.exe" >/dev/null
+  # The setup program holds the signed files: it is compared by what it
+  # holds, below.
+  [ "$file" = setup.exe ] || cmp "$tmp/stripped.exe" "$tmp/unsigned/$file" ||
+    fail "$file without its signature is not the unsigned release's"
+  rm "$tmp/stripped.exe"
+done
+
+echo "--- what else the zip and the setup program hold"
+while read -r file; do
+  cmp "$tmp/signed/$file" "$tmp/unsigned/$file" || fail "$file differs"
+done < <(cd "$tmp/signed" && find zip setup -type f ! -name newton-fractal.exe ! -name uninstall.exe)
+expect "what the zip and the setup program hold" \
+  "$(cd "$tmp/signed" && find zip setup | LC_ALL=C sort)" "$(cd "$tmp/unsigned" && find zip setup | LC_ALL=C sort)"
+
+echo "--- the digests"
+for file in "$setup" "$zip"; do
+  digest=$(sha256sum "$signed/$file" | cut -c1-64)
+  grep -q "^$digest  ${file#./}\$" "$signed/SHA256SUMS" || fail "SHA256SUMS does not give $file's digest"
+  grep -q "\"$digest\"" "$signed"/*.cdx.json || fail "the SBOM does not give $file's digest"
+done
+finish
