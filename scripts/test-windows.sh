@@ -25,18 +25,24 @@ start_wine "$dir/wine"
 ctest --test-dir "$dir" --output-on-failure
 
 # Wine 10 (tools/trixie-wine.sh), with a display at 150 % (144 DPI), in a
-# prefix of its own.
-scaled=$dir/wine-scaled
-rm -rf "$scaled"
-WINEPREFIX=$scaled tools/trixie-wine.sh wineboot --init </dev/null >/dev/null 2>&1
-WINEPREFIX=$scaled tools/trixie-wine.sh reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
-  /t REG_DWORD /d 144 /f >/dev/null
-# shellcheck disable=SC2016 # expanded when the script exits
-on_exit 'WINEPREFIX=$scaled tools/trixie-wine.sh wineserver -k 2>/dev/null || true'
+# prefix of its own. Its Debian 13 root is made and entered as root.
+scaled=()
+if [ "$(id -u)" -eq 0 ]; then
+  tools/trixie-wine.sh --version
+  prefix=$dir/wine-scaled
+  rm -rf "$prefix"
+  WINEPREFIX=$prefix tools/trixie-wine.sh wineboot --init </dev/null >/dev/null 2>&1
+  WINEPREFIX=$prefix tools/trixie-wine.sh reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
+    /t REG_DWORD /d 144 /f >/dev/null
+  # shellcheck disable=SC2016 # expanded when the script exits
+  on_exit 'WINEPREFIX=$prefix tools/trixie-wine.sh wineserver -k 2>/dev/null || true'
+  scaled=(NEWTON_SCALED_WINE="$PWD/tools/trixie-wine.sh" NEWTON_SCALED_WINEPREFIX="$prefix")
+else
+  echo "test-windows.sh: not root, so no Debian 13 root: the display at 150 % is left out" >&2
+fi
 
 name=newton-fractal-$(project_version)-windows-x86_64
-NEWTON_WINDOWS_PROGRAM="$dir/$name/newton-fractal.exe" NEWTON_WINDOWS_SETUP="$dir/$name-setup.exe" \
-  NEWTON_WINDOWS_UNAWARE_PROGRAM="$dir/newton-fractal-unaware.exe" \
-  NEWTON_SCALED_WINE="$PWD/tools/trixie-wine.sh" NEWTON_SCALED_WINEPREFIX="$scaled" \
+env NEWTON_WINDOWS_PROGRAM="$dir/$name/newton-fractal.exe" NEWTON_WINDOWS_SETUP="$dir/$name-setup.exe" \
+  NEWTON_WINDOWS_UNAWARE_PROGRAM="$dir/newton-fractal-unaware.exe" "${scaled[@]}" \
   ctest --test-dir build --output-on-failure -R 'WineTest|WindowsInstallerTest'
 echo "=== windows: $((SECONDS - start)) s"

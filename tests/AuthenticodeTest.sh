@@ -14,7 +14,11 @@
 # uninstaller inside it, and the zip's program. None does once one of its
 # bytes is changed. With its signature removed, each signed file is
 # UNSIGNED's, byte for byte, and every other file in the zip and in the
-# setup program is the same: signing changed nothing else. SHA256SUMS and
+# setup program is the same: signing changed nothing else. (NSIS makes the
+# uninstaller without a PE checksum and of a length that is no multiple of
+# eight; signing pads it and sets the checksum, which Authenticode's digest
+# leaves out, and removing the signature keeps both: that is all that
+# differs there.) SHA256SUMS and
 # the SBOM give the signed files' digests.
 set -euo pipefail
 here=$(dirname "$0")
@@ -54,6 +58,19 @@ flip() {
   printf "$(printf '\\%03o' $((byte ^ 1)))" | dd of="$1" bs=1 seek="$offset" conv=notrunc status=none
 }
 
+# unpadded STRIPPED UNSIGNED: STRIPPED is UNSIGNED but for up to seven zero
+# bytes at its end and its PE header's checksum.
+unpadded() {
+  local size extra checksum
+  size=$(stat -c %s "$2")
+  extra=$(($(stat -c %s "$1") - size))
+  [ "$extra" -ge 0 ] && [ "$extra" -lt 8 ] && [ -z "$(tail -c "$extra" "$1" | tr -d '\0')" ] || return 1
+  # The checksum: 88 bytes into the PE header, whose offset is at 60.
+  checksum=$(($(od -An -tu4 --endian=little -j 60 -N4 "$2" | tr -d ' ') + 88))
+  cmp -n "$size" <(head -c "$checksum" "$1"; head -c 4 /dev/zero; tail -c +$((checksum + 5)) "$1") \
+    <(head -c "$checksum" "$2"; head -c 4 /dev/zero; tail -c +$((checksum + 5)) "$2")
+}
+
 signed_files=(setup.exe setup/newton-fractal.exe setup/uninstall.exe "zip/$folder/newton-fractal.exe")
 for file in "${signed_files[@]}"; do
   echo "--- $file"
@@ -70,8 +87,13 @@ for file in "${signed_files[@]}"; do
   osslsigncode remove-signature -in "$tmp/signed/$file" -out "$tmp/stripped.exe" >/dev/null
   # The setup program holds the signed files: it is compared by what it
   # holds, below.
-  [ "$file" = setup.exe ] || cmp "$tmp/stripped.exe" "$tmp/unsigned/$file" ||
-    fail "$file without its signature is not the unsigned release's"
+  case "$file" in
+    setup.exe) ;;
+    */uninstall.exe) unpadded "$tmp/stripped.exe" "$tmp/unsigned/$file" ||
+      fail "$file without its signature is not the unsigned release's, padding and checksum aside" ;;
+    *) cmp "$tmp/stripped.exe" "$tmp/unsigned/$file" ||
+      fail "$file without its signature is not the unsigned release's" ;;
+  esac
   rm "$tmp/stripped.exe"
 done
 
