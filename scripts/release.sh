@@ -26,11 +26,10 @@ git rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
   echo "release.sh: the tree has uncommitted changes, which the source archive leaves out" >&2
 version=$(project_version)
 release_epoch
+bash scripts/setup.sh release
 # A key that cannot sign is said before the build, not after it.
 [ -z "${NEWTON_SIGNING_KEY:-}" ] || bash scripts/sign-release.sh --check
 [ -z "${NEWTON_AUTHENTICODE_PKCS12:-}" ] || bash scripts/sign-windows.sh --check
-
-bash scripts/setup.sh release
 rm -rf dist
 mkdir dist
 

@@ -21,8 +21,9 @@
 #   browser   Chromium, Firefox, WebKitGTK's MiniBrowser and its WebDriver,
 #             a private X server, and node
 #   node      Node and npm, for what package-lock.json pins
-#   release   what the Debian package, the SBOM and the signed apt
-#             repository are made with, and unzip
+#   release   what the Debian package, the SBOM, the signed apt
+#             repository and the Windows files' signatures are made with,
+#             and unzip and 7-Zip, which the release test reads them with
 #
 # Nothing is fetched when everything is already there.
 set -euo pipefail
@@ -65,7 +66,7 @@ for profile in "$@"; do
       # Node and npm drive them.
       want_node ;;
     node) want_node ;;
-    release) packages+=(dpkg-dev file unzip jq gnupg apt-utils python3 osslsigncode 7zip) ;;
+    release) packages+=(dpkg-dev file unzip jq gnupg apt-utils python3 openssl osslsigncode 7zip) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 zip nsis
       libxml2-utils mmdebstrap) ;;
     *) echo "setup.sh: unknown profile $profile" >&2; exit 2 ;;
