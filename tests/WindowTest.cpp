@@ -116,6 +116,21 @@ protected:
         return ms;
     }
 
+    // The window is the picture's own size and shows the exact picture; a
+    // close request then ends the program cleanly.
+    void ExpectExactPictureThenClose()
+    {
+        int width, height;
+        x.Size(window, width, height);
+        ASSERT_EQ(width, pictureWidth);
+        ASSERT_EQ(height, pictureHeight);
+
+        std::string why;
+        ASSERT_EQ(FinishedRows(WaitForPicture(), Want(), why), pictureHeight) << why;
+
+        CloseExpectingCleanExit();
+    }
+
     // Waits for the program to end; how long it took comes back in ms.
     long long WaitForExit(ChildResult& r)
     {
@@ -261,15 +276,7 @@ TEST_F(WineTest, ShowsTheFinishedPictureAndClosesOnRequest)
     // Wine's own video driver: nothing of SDL's for Linux may leak in.
     program = Child::Start({WINE, exe}, {{"SDL_VIDEODRIVER", ""}, {"SDL_RENDER_DRIVER", ""}});
     ASSERT_NO_FATAL_FAILURE(WaitForWindow());
-    int width, height;
-    x.Size(window, width, height);
-    ASSERT_EQ(width, pictureWidth);
-    ASSERT_EQ(height, pictureHeight);
-
-    std::string why;
-    ASSERT_EQ(FinishedRows(WaitForPicture(), Want(), why), pictureHeight) << why;
-
-    CloseExpectingCleanExit();
+    ExpectExactPictureThenClose();
 }
 
 TEST_F(WineTest, FailedStartReportsAndExits)
@@ -322,15 +329,7 @@ protected:
 TEST_F(ScaledWineTest, ShowsTheExactPictureInItsOwnPixels)
 {
     ASSERT_NO_FATAL_FAILURE(StartScaled(exe));
-    int width, height;
-    x.Size(window, width, height);
-    ASSERT_EQ(width, pictureWidth);
-    ASSERT_EQ(height, pictureHeight);
-
-    std::string why;
-    ASSERT_EQ(FinishedRows(WaitForPicture(), Want(), why), pictureHeight) << why;
-
-    CloseExpectingCleanExit();
+    ExpectExactPictureThenClose();
 }
 
 // The same program without its manifest is stretched by half again: the

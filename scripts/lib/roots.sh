@@ -40,16 +40,18 @@ debian_root() {
 # The project's tree, which a root sees at the same path.
 roots_tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
-# in_root ROOT COMMAND...: runs COMMAND in ROOT, as root, with this
+# in_root ROOT COMMAND...: becomes COMMAND in ROOT, as root, with this
 # machine's /proc, /dev and /tmp (its X server's socket among it), and the
 # project's tree at the same path, so that paths here are paths there. The
-# mounts are the command's own: they end with it.
+# mounts are the command's own: they end with it. The calling shell is
+# replaced, so that COMMAND has its process: a signal to it reaches
+# COMMAND, not a shell around it.
 in_root() {
   local root=$1
   shift
   mkdir -p "$root$roots_tree"
   # shellcheck disable=SC2016 # expanded by the inner shell
-  unshare --mount --propagation private bash -c '
+  exec unshare --mount --propagation private bash -c '
     root=$1 tree=$2
     shift 2
     mount -t proc proc "$root/proc"
