@@ -108,16 +108,13 @@ lint_js() {
 
 status=0
 for check in "${checks[@]}"; do
-  case "$check" in
-    format | tidy | shell | js) ;;
-    *) echo "usage: scripts/lint.sh [format | tidy | shell | js]..." >&2; exit 2 ;;
-  esac
   start=$SECONDS
   if case "$check" in
     format) lint_format ;;
     tidy) lint_tidy ;;
     shell) lint_shell ;;
     js) lint_js ;;
+    *) echo "usage: scripts/lint.sh [format | tidy | shell | js]..." >&2; exit 2 ;;
   esac; then
     echo "=== lint $check: no findings ($((SECONDS - start)) s)"
   else

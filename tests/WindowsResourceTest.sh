@@ -48,7 +48,9 @@ asm='*[local-name()="assembly" and namespace-uri()="urn:schemas-microsoft-com:as
 v3='namespace-uri()="urn:schemas-microsoft-com:asm.v3"'
 settings="/$asm/*[local-name()=\"application\" and $v3]/*[local-name()=\"windowsSettings\" and $v3]"
 setting() {
-  declared "$settings/*[local-name()=\"$1\" and namespace-uri()=\"http://schemas.microsoft.com/SMI/$2/WindowsSettings\"]"
+  # The namespace by its path: the scheme in front of it is no web address
+  # to fetch.
+  declared "$settings/*[local-name()=\"$1\" and contains(namespace-uri(), \"schemas.microsoft.com/SMI/$2/WindowsSettings\")]"
 }
 expect "dpiAwareness" "$(setting dpiAwareness 2016)" PerMonitorV2
 expect "dpiAware" "$(setting dpiAware 2005)" true/pm
