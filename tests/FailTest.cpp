@@ -45,11 +45,13 @@ TEST(FailTest, CheckedMembersReportAndExit)
          }},
         {"CSDL::CreateRenderer",
          [] {
-             // The dummy driver has no accelerated renderer of its own.
+             // A renderer past the last one SDL has. (The dummy driver's
+             // lack of an accelerated renderer is no failure under SDL 3,
+             // which gives its software one.)
              setenv("SDL_VIDEODRIVER", "dummy", 1);
              sdl.Init(SDL_INIT_VIDEO);
              SDL_Window* window = sdl.CreateWindow("x", 0, 0, 4, 4, 0);
-             sdl.CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+             sdl.CreateRenderer(window, SDL_GetNumRenderDrivers(), 0);
          }},
         {"CSDL::CreateTexture",
          [] { sdl.CreateTexture(SoftwareRenderer(), SDL_PIXELFORMAT_ARGB8888, 0, 0, 0); }},

@@ -5,59 +5,71 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
 
 namespace {
 
-// How many heap blocks a run of the real program allocates, as valgrind
-// counts them, when the close request comes after the given number of rows.
-// Any memory error in the run fails it.
-long Allocations(int rows)
+// A run of the real program on the off-screen driver, whose close request
+// comes after the given number of rows, with these additions to its
+// environment; prefix is what starts it (valgrind, say). The run must end
+// with status 0.
+void RunUntilClosed(int rows, ChildEnv env, std::vector<std::string> prefix = {})
 {
-    std::string log = testing::TempDir() + "newton-memcheck-" + std::to_string(getpid());
-    ChildEnv env = offScreen;
-    env.push_back({"LD_PRELOAD", SDL_TRACE});
-    env.push_back({"NEWTON_TRACE_QUIT", "present:" + std::to_string(rows)});
-    Child child = Child::Start({VALGRIND, "--error-exitcode=1",
-                                std::string("--suppressions=") + VALGRIND_SUPPRESSIONS,
-                                "--log-file=" + log, NEWTON_FRACTAL},
-                               env);
+    env.insert(env.end(), offScreen.begin(), offScreen.end());
+    env.emplace_back("NEWTON_TRACE_QUIT", "present:" + std::to_string(rows));
+    prefix.emplace_back(NEWTON_FRACTAL);
+    Child child = Child::Start(prefix, env);
     ChildResult r;
     if (!child.WaitFor(r)) {
         child.Kill();
-        ADD_FAILURE() << "the program did not end under valgrind";
-        return -1;
+        ADD_FAILURE() << "the program did not end";
+        return;
     }
-    std::ifstream in(log);
+    EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status << "\n" << r.out;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(log.c_str());
-    EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status << "\n" << text;
-    // "total heap usage: 1,234 allocs, ...": the count, without its commas.
-    const std::string heading = "total heap usage: ";
-    size_t from = text.find(heading);
-    size_t to = std::string::npos;
-    if (from != std::string::npos) {
-        from += heading.size();
-        to = text.find_first_not_of("0123456789,", from);
-    }
-    if (to == std::string::npos || to == from || text.compare(to, 7, " allocs") != 0) {
-        ADD_FAILURE() << "no heap summary from valgrind:\n" << text;
-        return -1;
-    }
-    std::string digits = text.substr(from, to - from);
-    digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
-    return std::stol(digits);
+    std::remove(path.c_str());
+    return text;
+}
+
+// A run under valgrind, from the start to a close request while drawing:
+// no memory error.
+TEST(MemcheckTest, RunHasNoMemoryErrors)
+{
+    const std::string log = testing::TempDir() + "newton-memcheck-" + std::to_string(getpid());
+    RunUntilClosed(40, {{"LD_PRELOAD", SDL_TRACE}},
+                   {VALGRIND, "--error-exitcode=1",
+                    std::string("--suppressions=") + VALGRIND_SUPPRESSIONS, "--log-file=" + log});
+    const std::string text = ReadFile(log);
+    EXPECT_NE(text.find("ERROR SUMMARY: 0 errors"), std::string::npos) << text;
+}
+
+// How many heap blocks the program's own code allocates in a run (counted by
+// tools/AllocCount.cpp), the libraries' own allocations left out.
+long OwnAllocations(int rows)
+{
+    const std::string file = testing::TempDir() + "newton-allocations-" + std::to_string(getpid());
+    RunUntilClosed(
+        rows,
+        {{"LD_PRELOAD", std::string(SDL_TRACE) + ":" + ALLOC_COUNT}, {"NEWTON_ALLOCATIONS", file}});
+    const std::string text = ReadFile(file);
+    return text.empty() ? -1 : std::stol(text);
 }
 
 // One pixel buffer for the whole run: drawing more rows allocates nothing
-// more, neither in the program nor in what it asks of SDL.
+// more. What SDL allocates for itself is SDL's: SDL 3 allocates for every
+// frame it shows. The SDL calls the program makes, the same for every row,
+// are checked by the recorded runs.
 TEST(MemcheckTest, NothingIsAllocatedPerRow)
 {
-    long few = Allocations(2);
-    long many = Allocations(40);
+    const long few = OwnAllocations(2);
+    const long many = OwnAllocations(40);
     EXPECT_GT(few, 0);
     EXPECT_EQ(many, few);
 }
