@@ -6,6 +6,7 @@
 #include "CColor.h"
 #include "CComplex.h"
 
+#include <algorithm>
 #include <cmath>
 
 // The window that the picture fills: its title, and its size in pixels.
@@ -63,9 +64,7 @@ void FillColors(CColor colors[7]);
 inline CColor Shade(CColor color, int steps)
 {
     // Computed in double, kept in float.
-    auto factor = static_cast<float>(1.0 - std::log(steps) * 0.125);
-    if (factor < 0)
-        factor = 0;
+    const float factor = std::max(static_cast<float>(1.0 - std::log(steps) * 0.125), 0.0F);
     color.r = static_cast<Uint8>(static_cast<float>(color.r) * factor);
     color.g = static_cast<Uint8>(static_cast<float>(color.g) * factor);
     color.b = static_cast<Uint8>(static_cast<float>(color.b) * factor);

@@ -77,7 +77,7 @@ TEST(ComplexTest, MagnitudeAndArgument)
     EXPECT_EQ(CComplex(1e200, 1e200).Abs(), inf);
     EXPECT_TRUE(std::isnan(CComplex(nan, 0).Norm2()));
 
-    static_assert(std::is_same<decltype(CComplex().Arg()), float>::value, "Arg is a float");
+    static_assert(std::is_same_v<decltype(CComplex().Arg()), float>, "Arg is a float");
     const auto pi = static_cast<float>(std::acos(-1.0));
     EXPECT_EQ(CComplex(-1, 0).Arg(), pi);
     EXPECT_EQ(CComplex(0, 1).Arg(), static_cast<float>(std::acos(-1.0) / 2));
@@ -101,7 +101,7 @@ TEST(ComplexTest, ValuesAreCopiedNotShared)
 {
     CComplex a(1, 2);
     CComplex b(3, 4);
-    static_assert(std::is_void<decltype(a = b)>::value, "assignment does not chain");
+    static_assert(std::is_void_v<decltype(a = b)>, "assignment does not chain");
     a = b;
     b.re = 9;
     EXPECT_EQ(a.re, 3.0);

@@ -41,8 +41,8 @@ TEST(ProgramTest, InterruptEndsTheRunCleanly)
     // window shows; before that the signal would simply kill the process.
     std::string trace = testing::TempDir() + "newton-interrupt-" + std::to_string(getpid());
     ChildEnv env = offScreen;
-    env.push_back({"LD_PRELOAD", SDL_TRACE});
-    env.push_back({"NEWTON_TRACE", trace});
+    env.emplace_back("LD_PRELOAD", SDL_TRACE);
+    env.emplace_back("NEWTON_TRACE", trace);
     Child child = StartProgram(env);
     ASSERT_TRUE(WaitUntil([&] {
         std::ifstream in(trace);
@@ -65,11 +65,11 @@ std::vector<std::string> Traced(const std::string& quit, int eventsBeforeQuit,
 {
     std::string trace = testing::TempDir() + "newton-trace-" + std::to_string(getpid());
     ChildEnv env = offScreen;
-    env.push_back({"LD_PRELOAD", SDL_TRACE});
-    env.push_back({"NEWTON_TRACE", trace});
-    env.push_back({"NEWTON_TRACE_QUIT", quit});
-    env.push_back({"NEWTON_TRACE_EVENTS_BEFORE_QUIT", std::to_string(eventsBeforeQuit)});
-    env.push_back({"NEWTON_TRACE_EXPOSE", exposures});
+    env.emplace_back("LD_PRELOAD", SDL_TRACE);
+    env.emplace_back("NEWTON_TRACE", trace);
+    env.emplace_back("NEWTON_TRACE_QUIT", quit);
+    env.emplace_back("NEWTON_TRACE_EVENTS_BEFORE_QUIT", std::to_string(eventsBeforeQuit));
+    env.emplace_back("NEWTON_TRACE_EXPOSE", exposures);
     ChildResult r = RunProgram(args, env);
     EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
     EXPECT_EQ(r.out, "");
