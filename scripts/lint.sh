@@ -13,6 +13,7 @@
 # command's set-up does (scripts/setup.sh test).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/build.sh
 source scripts/lib/node.sh
 
 checks=("$@")
@@ -20,7 +21,7 @@ checks=("$@")
 
 # format: every C++ file as clang-format writes it.
 lint_format() {
-  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+  tree_files '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 }
 
 # tidy: clang-tidy on each translation unit of this machine's build. It
@@ -87,7 +88,7 @@ tidy_one() {
 
 # shell: every shell script, with the files it sources.
 lint_shell() {
-  git ls-files -z '*.sh' .ci/run | xargs -0 shellcheck --external-sources --format=gcc
+  tree_files '*.sh' .ci/run | xargs -0 shellcheck --external-sources --format=gcc
 }
 
 # js: the JavaScript, the page's script in its template, and the service

@@ -55,7 +55,7 @@ for profile in "$@"; do
     bench) packages+=(libbenchmark-dev) ;;
     test) packages+=("${capture[@]}" libbenchmark-dev libgtest-dev clang valgrind
       desktop-file-utils appstream dpkg-dev file lintian devscripts man-db reuse icoutils
-      weston libdecor-0-plugin-1-cairo xdotool clang-format clang-tidy shellcheck jq)
+      weston libdecor-0-plugin-1-cairo xdotool clang-format clang-tidy shellcheck jq git)
       # ESLint, from package-lock.json.
       want_node ;;
     cross)
