@@ -129,7 +129,8 @@ testing::AssertionResult WaitWhileRunning(Child& child, const std::function<bool
 
 Child StartProgram(const ChildEnv& env, const std::vector<std::string>& args)
 {
-    std::vector<std::string> argv = {NEWTON_FRACTAL};
+    const char* named = std::getenv("NEWTON_PROGRAM");
+    std::vector<std::string> argv = {named != nullptr ? named : NEWTON_FRACTAL};
     argv.insert(argv.end(), args.begin(), args.end());
     return Child::Start(argv, env);
 }

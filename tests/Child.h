@@ -48,7 +48,8 @@ testing::AssertionResult WaitWhileRunning(Child& child, const std::function<bool
                                           const std::string& what, int pollMs = 10);
 
 // The real program with these arguments, in this environment (added to this
-// process's).
+// process's): this build's, or the command that NEWTON_PROGRAM names (an
+// installed one, which the test command checks in other Debian releases).
 Child StartProgram(const ChildEnv& env, const std::vector<std::string>& args = {});
 
 // Whether the child exited normally with this status.

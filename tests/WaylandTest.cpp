@@ -60,8 +60,11 @@ protected:
         char dir[] = "/tmp/newton-wayland-XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         runtimeDir = dir;
-        weston = Child::Start({WESTON, "--backend=x11-backend.so", "--use-pixman", "--no-config",
-                               "--idle-time=0", "--width=" + std::to_string(outputWidth),
+        // The test command names another release's weston in NEWTON_WESTON.
+        const char* named = std::getenv("NEWTON_WESTON");
+        weston = Child::Start({named != nullptr ? named : WESTON, "--backend=x11-backend.so",
+                               "--use-pixman", "--no-config", "--idle-time=0",
+                               "--width=" + std::to_string(outputWidth),
                                "--height=" + std::to_string(outputHeight), "--socket=wayland-test",
                                "--log=" + runtimeDir + "/weston.log"},
                               {{"XDG_RUNTIME_DIR", runtimeDir}, {"WAYLAND_DISPLAY", ""}});

@@ -64,8 +64,8 @@ protected:
     // for its window.
     void Start(ChildEnv env = {})
     {
-        env.push_back({"SDL_VIDEODRIVER", "x11"});
-        env.push_back({"SDL_RENDER_DRIVER", ""});
+        env.emplace_back("SDL_VIDEODRIVER", "x11");
+        env.emplace_back("SDL_RENDER_DRIVER", "");
         program = StartProgram(env);
         WaitForWindow();
     }
@@ -246,12 +246,20 @@ TEST_F(WindowTest, InterruptEndsTheProgram)
     EXPECT_EQ(r.out, "");
 }
 
-TEST(NoXServerTest, ReportsThatVideoCannotStart)
+// Video that cannot start: the one error line and status 1, whichever way.
+TEST(NoVideoTest, ReportsThatVideoCannotStart)
 {
-    Child program = StartProgram({{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", ":32765"}});
-    ChildResult r;
-    ASSERT_TRUE(program.WaitFor(r));
-    EXPECT_TRUE(ReportedFailure(r, "CSDL::Init"));
+    const ChildEnv ways[] = {
+        {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", ":32765"}},
+        {{"SDL_VIDEODRIVER", "no-such-driver"}},
+    };
+    for (const ChildEnv& env : ways) {
+        SCOPED_TRACE(env[0].second);
+        Child program = StartProgram(env);
+        ChildResult r;
+        ASSERT_TRUE(program.WaitFor(r));
+        EXPECT_TRUE(ReportedFailure(r, "CSDL::Init"));
+    }
 }
 
 // The Windows program under Wine, on the same X server, when the test
