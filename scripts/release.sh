@@ -44,7 +44,7 @@ cp build-x86_64-w64-mingw32/newton-fractal-"$version"-windows-x86_64{.zip,-setup
 bash scripts/build-web.sh --no-tests
 cp build-wasm32-emscripten/newton-fractal-"$version"-web.zip dist/
 
-git archive --format=tar --prefix="newton-fractal-$version/" HEAD | gzip -9n >"dist/newton-fractal-$version.tar.gz"
+source_archive | gzip -9n >"dist/newton-fractal-$version.tar.gz"
 
 sdl_source
 bash scripts/sbom.sh dist "$SDL_SOURCE" "$version" "dist/newton-fractal-$version.cdx.json"

@@ -169,4 +169,9 @@ if grep -r -a -l -F -e "$PWD" -e "${clones[0]}" -e "${clones[1]}" -e build-deps 
   exit 1
 fi
 ls "$one"
+# The signed release, kept for the Debian stage, which installs it from its
+# repository in other Debian releases (scripts/test-debian.sh packages).
+rm -rf build/release
+cp -a "$two" build/release
+git rev-parse HEAD >build/release/commit
 echo "=== release: the same bytes from both clones, $((SECONDS - start)) s"

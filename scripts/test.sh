@@ -7,8 +7,11 @@
 # other builds (clang++, unoptimised, sanitized) pass the same tests, and
 # that the other platforms' builds do, most under emulation: Linux under
 # qemu-user (32-bit x86 on this processor), Windows under Wine, the
-# browser's under node and in Chromium, Firefox and WebKit; and that two
-# releases of the same commit are the same bytes.
+# browser's under node and in Chromium, Firefox and WebKit; that two
+# releases of the same commit are the same bytes; and, in roots of Debian's
+# other releases, that the source builds and passes on Debian 13 and
+# testing, and that the release's package, installed by apt on a minimal
+# Debian 12, 13 and testing, shows the exact picture.
 #
 #   --quick   this machine's build and its tests, and the tree's checks
 #             (scripts/lint.sh), nothing else: the loop for a workstation
@@ -18,8 +21,9 @@
 # The rest runs in stages, one per platform or kind of check, one per
 # core, the longest first: a core that ends its stage takes the next. The
 # release takes the SDL2 that the Windows and browser stages made, waiting
-# for it if need be, so it comes after them. Each stage's output comes out
-# whole when it ends.
+# for it if need be, so it comes after them; the Debian package's stage
+# installs that release, so it starts once the release's stage has ended.
+# Each stage's output comes out whole when it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
@@ -66,16 +70,21 @@ esac
 
 sdl_source
 
-# Longest first, by the processor time each takes (docs/testing.md).
+# Longest first, by the processor time each takes (docs/testing.md). A
+# stage that installs what another made starts once that one has ended.
 stages=(
   "web|bash scripts/test-web.sh"
   "windows|bash scripts/test-windows.sh"
   "builds|bash scripts/test-builds.sh"
+  "debian13|bash scripts/test-debian.sh source 13"
   "release|bash scripts/test-release.sh"
+  "testing|bash scripts/test-debian.sh source testing"
 )
 for ((i = ${#cross_targets[@]} - 1; i >= 0; i--)); do
   stages+=("${cross_targets[i]}|bash scripts/test-cross.sh ${cross_targets[i]}")
 done
+stages+=("debian-packages|bash scripts/test-debian.sh packages")
+declare -A after=([debian-packages]=release)
 at_once=$(nproc)
 
 # Each stage runs in a process group of its own, its output in
@@ -85,6 +94,7 @@ mkfifo "$ended"
 exec 8<>"$ended"
 rm "$ended"
 declare -A running=() # process group by stage name
+declare -A status_of=() # exit status by ended stage's name
 # shellcheck disable=SC2016 # expanded when the script exits
 on_exit 'for group in "${running[@]}"; do kill -- -"$group" 2>/dev/null || true; done'
 
@@ -93,22 +103,41 @@ reap() {
   local name status
   read -r name status <&8
   unset "running[$name]"
+  status_of[$name]=$status
   echo "=== stage $name: $((SECONDS - start)) s since the start, status $status"
   cat "build/$name.log"
   return "$status"
 }
 
 status=0
-for stage in "${stages[@]}"; do
-  while [ ${#running[@]} -ge "$at_once" ]; do
+waiting=("${stages[@]}")
+while [ ${#waiting[@]} -gt 0 ] || [ ${#running[@]} -gt 0 ]; do
+  # The first waiting stage that may start, if a core is free.
+  next=-1
+  if [ ${#running[@]} -lt "$at_once" ]; then
+    for i in "${!waiting[@]}"; do
+      first=${after[${waiting[i]%%|*}]:-}
+      if [ -z "$first" ] || [ -n "${status_of[$first]:-}" ]; then
+        next=$i
+        break
+      fi
+    done
+  fi
+  if [ "$next" -lt 0 ]; then
     reap || status=1
-  done
+    continue
+  fi
+  stage=${waiting[next]}
+  unset "waiting[next]"
   name=${stage%%|*}
+  first=${after[$name]:-}
+  if [ -n "$first" ] && [ "${status_of[$first]}" -ne 0 ]; then
+    echo "=== stage $name: not run, since $first failed"
+    status=1
+    continue
+  fi
   setsid bash -c "${stage#*|}; echo \"$name \$?\" >&8" >"build/$name.log" 2>&1 &
   running[$name]=$!
-done
-while [ ${#running[@]} -gt 0 ]; do
-  reap || status=1
 done
 echo "=== all: $((SECONDS - start)) s"
 exit "$status"

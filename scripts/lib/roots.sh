@@ -5,24 +5,42 @@
 # Sourced: other Debian releases, as roots made from Debian's archive, for
 # what this machine's own Debian cannot show.
 
-# The folder that keeps the roots between runs and clones.
-roots_cache=${XDG_CACHE_HOME:-$HOME/.cache}/newton-fractal/roots
+# The folder that keeps the roots between runs and clones, beside the
+# project's other caches.
+newton_cache=${XDG_CACHE_HOME:-$HOME/.cache}/newton-fractal
+roots_cache=$newton_cache/roots
 
-# debian_root NAME SUITE PACKAGE...: sets ROOT to a root of Debian's SUITE
-# with PACKAGEs and what they recommend (mmdebstrap's apt variant), kept in
-# the cache folder as NAME. A root made from other packages, or a week ago
-# or earlier, is made again: it would lag behind the archive. Stages that
-# want the same root at once make it once.
+# The exit status that says Debian's archive, not the project, is at fault:
+# testing's packages can be uninstallable for a day.
+roots_unusable=75
+
+# debian_root NAME SUITE [--key TEXT] [--then COMMAND] PACKAGE...: sets
+# ROOT to a root of Debian's SUITE with PACKAGEs and what they recommend
+# (mmdebstrap's apt variant), kept in the cache folder as NAME, its package
+# lists with it. COMMAND, given the new root's
+# folder and SUITE, finishes it; it returns roots_unusable when the archive
+# is at fault. A root made from other packages or another TEXT, or
+# a week ago or earlier, is made again: it would lag behind the archive.
+# Stages that want the same root at once make it once. Debian testing's
+# archive may be unusable for a while: then it says why and returns
+# roots_unusable; its Release file past its date is said, and ignored.
 debian_root() {
-  local name=$1 suite=$2
+  local name=$1 suite=$2 key='' then=''
   shift 2
-  local packages
-  packages=$(printf '%s,' "$@")
+  while [[ ${1:-} == --* ]]; do
+    case "$1" in
+      --key) key=$2 ;;
+      --then) then=$2 ;;
+    esac
+    shift 2
+  done
+  local packages=''
+  [ $# -eq 0 ] || packages=$(printf '%s,' "$@")
   ROOT=$roots_cache/$name
   mkdir -p "$roots_cache"
   (
     flock 9
-    local made=$ROOT/.newton-root want="$suite ${packages%,}"
+    local made=$ROOT/.newton-root want="$suite ${packages%,}${key:+ $key}" log=$roots_cache/$name.log
     if [ -f "$made" ] && [ "$(cat "$made")" = "$want" ] &&
       [ -z "$(find "$made" -mmin +$((7 * 24 * 60)))" ]; then
       exit 0
@@ -31,7 +49,42 @@ debian_root() {
     rm -rf "$ROOT" "$ROOT.new"
     # Debian's own mirror, and for a stable release its updates and
     # security archives too: mmdebstrap's choice when none is named.
-    mmdebstrap --quiet --variant=apt --include="${packages%,}" "$suite" "$ROOT.new"
+    local options=(--variant=apt --skip=cleanup/apt/lists
+      ${packages:+--include="${packages%,}"})
+    local status=0
+    mmdebstrap "${options[@]}" "$suite" "$ROOT.new" 2>"$log" || status=$?
+    if [ "$status" -ne 0 ] && [ "$suite" = testing ] && grep -q 'is expired' "$log"; then
+      echo "Debian $suite's Release file is past its Valid-Until date" \
+        "($(grep -o 'invalid since [^)]*' "$log" | head -1)): this root's apt ignores that date" >&2
+      rm -rf "$ROOT.new"
+      status=0
+      mmdebstrap "${options[@]}" --aptopt='Acquire::Check-Valid-Until "false"' \
+        "$suite" "$ROOT.new" 2>"$log" || status=$?
+    fi
+    if [ "$status" -ne 0 ]; then
+      status=1
+      [ "$suite" != testing ] || status=$roots_unusable
+    else
+      # This machine's own certificate authorities, as its resolv.conf:
+      # what reaches the network here, through its proxy too, reaches it
+      # there. The root's ca-certificates takes them when it is installed.
+      mkdir -p "$ROOT.new/usr/local/share/ca-certificates"
+      cp -a /usr/local/share/ca-certificates/. "$ROOT.new/usr/local/share/ca-certificates/"
+    fi
+    if [ "$status" -eq 0 ] && [ -n "$then" ]; then
+      "$then" "$ROOT.new" "$suite" >>"$log" 2>&1 || status=$?
+    fi
+    if [ "$status" -ne 0 ]; then
+      rm -rf "$ROOT.new"
+      if [ "$status" -eq "$roots_unusable" ]; then
+        echo "Debian $suite's archive cannot be used today: the root $name could not be made." \
+          "What apt said:" >&2
+        grep -E '^(E|W):|Depends:|unmet|not installable|no installation candidate' "$log" | head -20 >&2
+      else
+        cat "$log" >&2
+      fi
+      exit "$status"
+    fi
     echo "$want" >"$ROOT.new/.newton-root"
     mv "$ROOT.new" "$ROOT"
   ) 9>"$roots_cache/$name.lock"
@@ -40,23 +93,44 @@ debian_root() {
 # The project's tree, which a root sees at the same path.
 roots_tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
+# own_mounts COMMAND...: runs the calling script again in a mount namespace
+# of its own, so that the copies that fresh_root mounts end with it.
+# Called first, with the script's own arguments.
+own_mounts() {
+  [ -n "${NEWTON_OWN_MOUNTS:-}" ] ||
+    NEWTON_OWN_MOUNTS=1 exec unshare --mount --propagation private "$@"
+}
+
+# fresh_root ROOT DIR: sets FRESH to a copy of ROOT for this run alone, an
+# overlay whose changes go to DIR and end with it: every run starts from
+# the root as it was made.
+fresh_root() {
+  local root=$1 dir=$2
+  mkdir -p "$dir"/{changes,work,root}
+  mount -t overlay overlay -o "lowerdir=$root,upperdir=$dir/changes,workdir=$dir/work" "$dir/root"
+  # shellcheck disable=SC2034 # read by the scripts that source this
+  FRESH=$dir/root
+}
+
 # in_root ROOT COMMAND...: becomes COMMAND in ROOT, as root, with this
-# machine's /proc, /dev and /tmp (its X server's socket among it), and the
-# project's tree at the same path, so that paths here are paths there. The
-# mounts are the command's own: they end with it. The calling shell is
-# replaced, so that COMMAND has its process: a signal to it reaches
-# COMMAND, not a shell around it.
+# machine's /proc, /dev and /tmp (its X server's socket among it), the
+# project's tree and its caches (the clang-tidy passes, npm's downloads)
+# at the same paths, so that paths here are paths there. The mounts are the
+# command's own: they end with it. The calling shell is replaced, so that
+# COMMAND has its process: a signal to it reaches COMMAND, not a shell
+# around it.
 in_root() {
   local root=$1
   shift
-  mkdir -p "$root$roots_tree"
+  mkdir -p "$root$roots_tree" "$root$newton_cache" "$newton_cache"
   # shellcheck disable=SC2016 # expanded by the inner shell
   exec unshare --mount --propagation private bash -c '
-    root=$1 tree=$2
-    shift 2
+    root=$1 tree=$2 cache=$3
+    shift 3
     mount -t proc proc "$root/proc"
     mount --rbind /dev "$root/dev"
     mount --rbind /tmp "$root/tmp"
     mount --bind "$tree" "$root$tree"
-    exec chroot "$root" "$@"' in_root "$root" "$roots_tree" "$@"
+    mount --bind "$cache" "$root$cache"
+    exec chroot "$root" "$@"' in_root "$root" "$roots_tree" "$newton_cache" "$@"
 }
