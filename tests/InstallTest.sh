@@ -42,7 +42,11 @@ LIST
     identify -format '%wx%h\n' "$tmp/share/icons/hicolor/${size}x$size/apps/$id.png" | grep -qx "${size}x$size"
   done
   expect_quiet desktop-file-validate "$(desktop-file-validate "$tmp/share/applications/$id.desktop" 2>&1)"
-  appstreamcli validate --no-net --strict "$tmp/share/metainfo/$id.metainfo.xml"
+  # AppStream 1.0 asks for the developer's tag, which Debian 12's 0.16 does
+  # not know yet: there, that is the one remark allowed.
+  if ! remarks=$(appstreamcli validate --no-net --strict "$tmp/share/metainfo/$id.metainfo.xml" 2>&1); then
+    expect_quiet "appstreamcli validate" "$(grep -E '^[EWI]: ' <<<"$remarks" | grep -v ': unknown-tag developer$')"
+  fi
   grep -q '<project_license>MIT</project_license>' "$tmp/share/metainfo/$id.metainfo.xml"
   # man prints what it would warn of on standard error.
   expect_quiet "man --warnings" \
