@@ -14,6 +14,7 @@
 #             SDL2 and GoogleTest from Debian's multiarch packages where it
 #             has them, GoogleTest's sources and qemu-user
 #   TRIPLET   the same for that one target
+#   roots     mmdebstrap, which makes roots of other Debian releases
 #   windows   mingw-w64, GoogleTest's sources, Wine, zip and NSIS, what
 #             reads the program's manifest, and mmdebstrap for Debian 13's
 #             Wine
@@ -66,6 +67,7 @@ for profile in "$@"; do
       # Node and npm drive them.
       want_node ;;
     node) want_node ;;
+    roots) packages+=(mmdebstrap) ;;
     release) packages+=(dpkg-dev file unzip jq gnupg apt-utils python3 openssl osslsigncode 7zip) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 zip nsis
       libxml2-utils mmdebstrap) ;;

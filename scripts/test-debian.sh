@@ -228,10 +228,12 @@ sdl3_check() {
 case "${1:-}" in
   source)
     case "${2:-}" in 13 | testing) ;; *) usage ;; esac
+    bash scripts/setup.sh roots
     source_tests "$2"
     echo "=== Debian $2 from source: $((SECONDS - start)) s"
     ;;
   packages)
+    bash scripts/setup.sh roots test
     source tests/assert.sh
     if [ ! -f "$release/SHA256SUMS.asc" ] ||
       [ "$(cat "$release/commit" 2>/dev/null)" != "$(git rev-parse HEAD)" ]; then

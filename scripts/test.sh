@@ -42,7 +42,7 @@ start=$SECONDS
 # below must not run apt-get at once, which would wait on each other's lock,
 # or fail.
 if [ "$scope" = all ]; then
-  bash scripts/setup.sh test cross windows web browser release
+  bash scripts/setup.sh test cross windows web browser release roots
 else
   bash scripts/setup.sh test
 fi
