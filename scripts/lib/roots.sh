@@ -67,9 +67,12 @@ debian_root() {
     else
       # This machine's own certificate authorities, as its resolv.conf:
       # what reaches the network here, through its proxy too, reaches it
-      # there. The root's ca-certificates takes them when it is installed.
+      # there. The root's ca-certificates takes them in, now or when it is
+      # installed.
       mkdir -p "$ROOT.new/usr/local/share/ca-certificates"
       cp -a /usr/local/share/ca-certificates/. "$ROOT.new/usr/local/share/ca-certificates/"
+      [ ! -x "$ROOT.new/usr/sbin/update-ca-certificates" ] ||
+        chroot "$ROOT.new" update-ca-certificates >>"$log" 2>&1
     fi
     if [ "$status" -eq 0 ] && [ -n "$then" ]; then
       "$then" "$ROOT.new" "$suite" >>"$log" 2>&1 || status=$?
