@@ -29,9 +29,12 @@ ChildResult RunProgram(const std::vector<std::string>& args, const ChildEnv& env
     return result;
 }
 
+// No renderer to be had: SDL is asked for one it does not have. (The dummy
+// driver has no accelerated renderer, but SDL 3 then gives its software one.)
 TEST(ProgramTest, WithoutARendererReportsAndExits)
 {
-    ChildResult r = RunProgram({}, {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", ""}});
+    ChildResult r = RunProgram(
+        {}, {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "no-such-renderer"}});
     EXPECT_TRUE(ReportedFailure(r, "CSDL::CreateRenderer"));
 }
 
