@@ -61,8 +61,12 @@ deb)
   lintian --fail-on error,warning "$deb"
   dpkg-deb -x "$deb" "$tmp/root"
   # Control-flow protection is left out: Debian 12's C start-up files do
-  # not have it, so no program linked with them can be marked with it.
-  hardening-check --nocfprotection "$tmp/root/usr/bin/newton-fractal"
+  # not have it, so no program linked with them can be marked with it. So
+  # is branch protection, where hardening-check knows it (Debian 13 on):
+  # it is AArch64's, and it asks for it of an x86-64 program too.
+  skipped=(--nocfprotection)
+  ! grep -q nobranchprotection "$(command -v hardening-check)" || skipped+=(--nobranchprotection)
+  hardening-check "${skipped[@]}" "$tmp/root/usr/bin/newton-fractal"
   apt-get install --simulate "$deb" >"$tmp/apt.log" 2>&1 || { cat "$tmp/apt.log"; exit 1; }
   grep -q '^Inst newton-fractal ' "$tmp/apt.log"
   SDL_VIDEODRIVER=x11 show_finished "$capture" "$tmp/window.ppm" "$tmp/root/usr/bin/newton-fractal"
