@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -20,8 +21,26 @@ namespace {
 // weston's output: room for the window and its title bar below the panel.
 const int outputWidth = 1600, outputHeight = 1000;
 // Where libdecor's close button lies, from the top right corner of the
-// window's content: the rightmost of its 24-pixel-high title bar buttons.
-const int closeFromRight = 16, closeAbove = 12;
+// window's content, by the plugin that draws its title bar, known by the
+// library the program loads: the cairo plugin's 24-pixel-high bar, or the
+// GTK plugin's header bar (what libdecor recommends from Debian 13 on).
+struct TitleBar {
+    const char* plugin;
+    int closeFromRight, closeAbove;
+};
+const TitleBar titleBars[] = {{"libdecor-cairo.so", 16, 12}, {"libdecor-gtk.so", 19, 19}};
+
+// The title bar of the program with this process id, by the plugin it
+// loaded; null when it loaded none.
+const TitleBar* LoadedTitleBar(int pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+    const std::string maps((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const TitleBar& bar : titleBars)
+        if (maps.find(bar.plugin) != std::string::npos)
+            return &bar;
+    return nullptr;
+}
 // A spot on weston's panel, along the top of its output, where no window
 // goes.
 const int panelX = outputWidth / 2, panelY = 8;
@@ -132,6 +151,10 @@ TEST_F(WaylandTest, ShowsTheExactPictureAndClosesWithStatusZero)
         "exact finished picture in weston's output", 100))
         << "the program";
 
+    const TitleBar* bar = LoadedTitleBar(program.pid);
+    ASSERT_NE(bar, nullptr)
+        << "the program loaded no libdecor plugin: no title bar to close it with";
+
     // On a busy machine a click can come before weston has caught up with
     // the pointer's entry, or before libdecor's title bar is up, and goes
     // nowhere; a user clicks again, and so does the test, three times at
@@ -139,8 +162,12 @@ TEST_F(WaylandTest, ShowsTheExactPictureAndClosesWithStatusZero)
     ChildResult r;
     bool ended = false;
     for (int click = 0; click < 3 && !ended; click++) {
-        ASSERT_NO_FATAL_FAILURE(
-            Point(left + pictureWidth - closeFromRight, top - closeAbove, {"click", "1"}));
+        // As a hand does, the pointer moves over the button before it
+        // clicks: the GTK plugin takes no click on a button that the
+        // pointer entered the window at.
+        ASSERT_NO_FATAL_FAILURE(Point(left + pictureWidth - bar->closeFromRight - 1,
+                                      top - bar->closeAbove - 1,
+                                      {"mousemove_relative", "1", "1", "click", "1"}));
         ended = program.WaitFor(r, promptMs);
     }
     ASSERT_TRUE(ended) << "the program did not end after three clicks on its close button";
