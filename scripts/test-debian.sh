@@ -116,13 +116,13 @@ source_tests() {
 }
 
 # The release that scripts/test-release.sh checked, kept for this.
-release=$PWD/build/release
+kept=$PWD/build/release
 
 # add_release_repository ROOT: the release's signed repository in ROOT's
 # apt sources, as docs/releases.md tells a user to add it.
 add_release_repository() {
-  install -m 644 "$release/newton-fractal-archive-keyring.gpg" "$1/usr/share/keyrings/"
-  echo "deb [signed-by=/usr/share/keyrings/newton-fractal-archive-keyring.gpg] file:$release/apt stable main" \
+  install -m 644 "$kept/newton-fractal-archive-keyring.gpg" "$1/usr/share/keyrings/"
+  echo "deb [signed-by=/usr/share/keyrings/newton-fractal-archive-keyring.gpg] file:$kept/apt stable main" \
     >"$1/etc/apt/sources.list.d/newton-fractal.list"
 }
 
@@ -235,11 +235,11 @@ case "${1:-}" in
   packages)
     bash scripts/setup.sh roots test
     source tests/assert.sh
-    if [ ! -f "$release/SHA256SUMS.asc" ] ||
-      [ "$(cat "$release/commit" 2>/dev/null)" != "$(git rev-parse HEAD)" ]; then
+    if [ ! -f "$kept/SHA256SUMS.asc" ] ||
+      [ "$(cat "$kept/commit" 2>/dev/null)" != "$(git rev-parse HEAD)" ]; then
       bash scripts/test-release.sh
     fi
-    deb=$(echo "$release"/newton-fractal_*_amd64.deb)
+    deb=$(echo "$kept"/newton-fractal_*_amd64.deb)
     [ -x build/tests/window-tests ] || build build -DNEWTON_TESTS=ON -- window-tests
     start_xvfb
     for r in 12 13 testing; do
