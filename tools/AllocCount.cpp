@@ -38,9 +38,11 @@ void Spans()
         [](dl_phdr_info* info, size_t, void* data) {
             // The first object is the program; libstdc++ is known by name.
             int& seen = *static_cast<int*>(data);
-            Span* span = seen++ == 0                                   ? &program
-                : std::strstr(info->dlpi_name, "libstdc++") != nullptr ? &cxx
-                                                                       : nullptr;
+            Span* span = nullptr;
+            if (seen++ == 0)
+                span = &program;
+            else if (std::strstr(info->dlpi_name, "libstdc++") != nullptr)
+                span = &cxx;
             for (int i = 0; span != nullptr && i < info->dlpi_phnum; i++) {
                 const ElfW(Phdr)& segment = info->dlpi_phdr[i];
                 if (segment.p_type == PT_LOAD && (segment.p_flags & PF_X) != 0) {
