@@ -46,6 +46,7 @@ debian_root() {
       exit 0
     fi
     echo "making the Debian $suite root $name (mmdebstrap)" >&2
+    local began=$SECONDS
     rm -rf "$ROOT" "$ROOT.new"
     # Debian's own mirror, and for a stable release its updates and
     # security archives too: mmdebstrap's choice when none is named.
@@ -90,6 +91,7 @@ debian_root() {
     fi
     echo "$want" >"$ROOT.new/.newton-root"
     mv "$ROOT.new" "$ROOT"
+    echo "made the Debian $suite root $name in $((SECONDS - began)) s, $(du -sh "$ROOT" | cut -f1)" >&2
   ) 9>"$roots_cache/$name.lock"
 }
 
