@@ -30,10 +30,16 @@
 # video cannot start. On testing, the SDL it runs on must be SDL 3 through
 # sdl2-compat.
 #
+# Roots need root: run as another user, it says so and checks nothing.
 # Debian testing's archive may be unusable for a day: then the stage says
 # so and goes on, and fails only on the program's own faults.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "$(id -u)" -ne 0 ]; then
+  echo "test-debian.sh: skipped: roots need root; run the test command as root, as CI does," \
+    "to check the program on other Debian releases"
+  exit 0
+fi
 source scripts/lib/roots.sh
 own_mounts bash "$PWD/scripts/test-debian.sh" "$@"
 source scripts/lib/build.sh
@@ -47,7 +53,6 @@ usage() {
   echo "usage: scripts/test-debian.sh source 13|testing | packages" >&2
   exit 2
 }
-[ "$(id -u)" -eq 0 ] || { echo "test-debian.sh: roots need root" >&2; exit 1; }
 start=$SECONDS
 tmp=$(mktemp -d)
 # shellcheck disable=SC2016 # expanded when the script exits
