@@ -85,8 +85,7 @@ setup_test_root() {
 # test_root RELEASE: ROOT, the root of RELEASE for building and testing,
 # made again when the set-up script changes.
 test_root() {
-  debian_root "$1-test" "${suites[$1]}" --key "$(cat scripts/setup.sh scripts/lib/build.sh | sha256sum)" \
-    --then setup_test_root
+  debian_root "$1-test" "${suites[$1]}" --key "$(sha256sum <scripts/setup.sh)" --then setup_test_root
 }
 
 # source_tests RELEASE

@@ -29,27 +29,23 @@ project_version() {
   sed -n 's/^project(newton-fractal VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
 }
 
-# in_tree COMMAND...: COMMAND in the project's tree, with git seeing it as
-# a work tree: a clone is one already; an unpacked source archive gets an
-# empty repository of its own, so that every file is untracked and the
-# tree's .gitignore still tells the project's files from the builds.
-in_tree() {
+# tree_files PATTERN...: the project's files that match, tracked or not,
+# each ended by a NUL, in a clone or an unpacked source archive. The
+# archive, which is no clone, gets an empty repository of its own, so that
+# every file is untracked and the tree's .gitignore still tells the
+# project's files from the builds.
+tree_files() {
+  local list=(ls-files -z --cached --others --exclude-standard "$@")
   if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    "$@"
+    git "${list[@]}"
     return
   fi
   local empty status=0
   empty=$(mktemp -d)
   git init -q --bare "$empty"
-  GIT_DIR=$empty GIT_WORK_TREE=$PWD "$@" || status=$?
+  GIT_DIR=$empty GIT_WORK_TREE=$PWD git "${list[@]}" || status=$?
   rm -rf "$empty"
   return "$status"
-}
-
-# tree_files PATTERN...: the project's files that match, tracked or not,
-# each ended by a NUL.
-tree_files() {
-  in_tree git ls-files -z --cached --others --exclude-standard "$@"
 }
 
 # source_archive: the source archive of the checked-out commit as a tar

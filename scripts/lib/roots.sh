@@ -17,13 +17,13 @@ roots_unusable=75
 # debian_root NAME SUITE [--key TEXT] [--then COMMAND] PACKAGE...: sets
 # ROOT to a root of Debian's SUITE with PACKAGEs and what they recommend
 # (mmdebstrap's apt variant), kept in the cache folder as NAME, its package
-# lists with it. COMMAND, given the new root's
-# folder and SUITE, finishes it; it returns roots_unusable when the archive
-# is at fault. A root made from other packages or another TEXT, or
-# a week ago or earlier, is made again: it would lag behind the archive.
-# Stages that want the same root at once make it once. Debian testing's
-# archive may be unusable for a while: then it says why and returns
-# roots_unusable; its Release file past its date is said, and ignored.
+# lists with it. COMMAND, given the new root's folder and SUITE, finishes
+# it; it returns roots_unusable when the archive is at fault. A root made
+# from other packages or another TEXT, or a week ago or earlier, is made
+# again: it would lag behind the archive. Stages that want the same root
+# at once make it once. Debian testing's archive may be unusable for a
+# while: then it says why and returns roots_unusable; its Release file past
+# its date is said, and ignored.
 debian_root() {
   local name=$1 suite=$2 key='' then=''
   shift 2
