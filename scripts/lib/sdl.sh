@@ -102,22 +102,26 @@ toolchain_versions() {
 }
 
 # build_sdl_kept TRIPLET VERSIONS OPTION...: build_sdl, with the answers of
-# SDL2's configure checks kept in cmake/sdl2-checks/TRIPLET.cmake. Each
-# check compiles and links a program; a kept answer is taken only for the
+# SDL2's configure checks kept in cmake/sdl2-checks/RELEASE/TRIPLET.cmake,
+# RELEASE being this machine's Debian release by its codename. Each check
+# compiles and links a program; a kept answer is taken only for the
 # versions it was found with (VERSIONS: the toolchain's, or "" for a GNU
 # cross toolchain's as toolchain_versions finds them; and SDL2's), and
 # otherwise SDL2 is configured in full and the file written anew, to be
-# committed.
+# committed. A build taken from another clone, which configured nothing
+# here, writes nothing.
 build_sdl_kept() {
-  local triplet=$1 versions=$2 checks initial=()
+  local triplet=$1 versions=$2 checks initial=() release
   shift 2
   [ -n "$versions" ] || versions=$(toolchain_versions "$triplet")
   sdl_source "$triplet"
   versions="libsdl2 ${SDL_SOURCE##*/libsdl2-}, $versions"
-  checks=cmake/sdl2-checks/$triplet.cmake
+  release=$(. /etc/os-release && echo "${VERSION_CODENAME:-$ID}")
+  checks=cmake/sdl2-checks/$release/$triplet.cmake
   ! grep -qxF "# For: $versions" "$checks" 2>/dev/null || initial=(-C "$checks")
   build_sdl "$triplet" "${initial[@]}" "$@"
-  if [ ${#initial[@]} -eq 0 ]; then
+  if [ ${#initial[@]} -eq 0 ] && [ -f "$SDL_PREFIX-build/CMakeCache.txt" ]; then
+    mkdir -p "${checks%/*}"
     write_sdl_checks "$SDL_PREFIX-build/CMakeCache.txt" "$triplet" "$versions" >"$checks"
     echo "SDL2's checks for $versions are new; commit $checks" >&2
   fi
