@@ -34,14 +34,16 @@ zip=$(cd "$signed" && echo ./*-windows-x86_64.zip)
 folder=$(basename "$zip" .zip)
 
 # What each release's Windows files hold, unpacked: the zip, and the setup
-# program (7-Zip reads an NSIS installer's files, its uninstaller among them).
+# program (7-Zip reads an NSIS installer's files, its uninstaller among them;
+# Debian 12's 7zip package names it 7zz, Debian 13's 7z).
+sevenzip=$(command -v 7zz || command -v 7z) || fail "no 7-Zip (7zz or 7z)"
 for side in unsigned signed; do
   dist=$unsigned
   [ "$side" = unsigned ] || dist=$signed
   mkdir "$tmp/$side"
   cp "$dist/$setup" "$tmp/$side/setup.exe"
   unzip -q "$dist/$zip" -d "$tmp/$side/zip"
-  7zz x -o"$tmp/$side/setup" "$dist/$setup" >/dev/null
+  "$sevenzip" x -o"$tmp/$side/setup" "$dist/$setup" >/dev/null
 done
 
 # verifies FILE: osslsigncode verifies FILE's signature against the authority.
