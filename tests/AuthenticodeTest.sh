@@ -13,13 +13,11 @@
 # verifies against AUTHORITY: the setup program, and the program and the
 # uninstaller inside it, and the zip's program. None does once one of its
 # bytes is changed. With its signature removed, each signed file is
-# UNSIGNED's, byte for byte, and every other file in the zip and in the
-# setup program is the same: signing changed nothing else. (NSIS makes the
-# uninstaller without a PE checksum and of a length that is no multiple of
-# eight; signing pads it and sets the checksum, which Authenticode's digest
-# leaves out, and removing the signature keeps both: that is all that
-# differs there.) SHA256SUMS and
-# the SBOM give the signed files' digests.
+# UNSIGNED's, byte for byte, but for the padding and checksum that signing
+# adds to a program whose length is no multiple of eight (NSIS's
+# uninstaller, and Debian 13's MinGW's programs), and every other file in
+# the zip and in the setup program is the same: signing changed nothing
+# else. SHA256SUMS and the SBOM give the signed files' digests.
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/assert.sh"
@@ -36,7 +34,7 @@ folder=$(basename "$zip" .zip)
 # What each release's Windows files hold, unpacked: the zip, and the setup
 # program (7-Zip reads an NSIS installer's files, its uninstaller among them;
 # Debian 12's 7zip package names it 7zz, Debian 13's 7z).
-sevenzip=$(command -v 7zz || command -v 7z) || fail "no 7-Zip (7zz or 7z)"
+sevenzip=$(command -v 7zz || command -v 7z) || { fail "no 7-Zip (7zz or 7z)"; finish; }
 for side in unsigned signed; do
   dist=$unsigned
   [ "$side" = unsigned ] || dist=$signed
@@ -45,6 +43,19 @@ for side in unsigned signed; do
   unzip -q "$dist/$zip" -d "$tmp/$side/zip"
   "$sevenzip" x -o"$tmp/$side/setup" "$dist/$setup" >/dev/null
 done
+# A 7-Zip older than the NSIS that made the setup program may not know all
+# of its script's commands, and says so (BadCmd): it then cannot find the
+# uninstaller, which the script writes (Debian 13's 7-Zip 25.01 with its
+# NSIS 3.11). The uninstaller's signature is still checked where the setup
+# program installs it, under Wine (InstallerTest.sh).
+signed_files=(setup.exe setup/newton-fractal.exe)
+if "$sevenzip" l "$signed/$setup" | grep -q '^SubType = .*BadCmd='; then
+  echo "--- setup/uninstall.exe: not checked here: this 7-Zip ($("$sevenzip" | grep -o '7-Zip[^:]*' | head -1))" \
+    "cannot read this NSIS's script ($(makensis -VERSION)), so it does not find the uninstaller"
+else
+  signed_files+=(setup/uninstall.exe)
+fi
+signed_files+=("zip/$folder/newton-fractal.exe")
 
 # verifies FILE: osslsigncode verifies FILE's signature against the authority.
 verifies() {
@@ -61,7 +72,9 @@ flip() {
 }
 
 # unpadded STRIPPED UNSIGNED: STRIPPED is UNSIGNED but for up to seven zero
-# bytes at its end and its PE header's checksum.
+# bytes at its end and its PE header's checksum. Signing pads a program
+# whose length is no multiple of eight and sets its checksum, which
+# Authenticode's digest leaves out, and removing the signature keeps both.
 unpadded() {
   local size extra checksum
   size=$(stat -c %s "$2")
@@ -73,7 +86,6 @@ unpadded() {
     <(head -c "$checksum" "$2"; head -c 4 /dev/zero; tail -c +$((checksum + 5)) "$2")
 }
 
-signed_files=(setup.exe setup/newton-fractal.exe setup/uninstall.exe "zip/$folder/newton-fractal.exe")
 for file in "${signed_files[@]}"; do
   echo "--- $file"
   if verifies "$tmp/signed/$file"; then
@@ -89,13 +101,8 @@ for file in "${signed_files[@]}"; do
   osslsigncode remove-signature -in "$tmp/signed/$file" -out "$tmp/stripped.exe" >/dev/null
   # The setup program holds the signed files: it is compared by what it
   # holds, below.
-  case "$file" in
-    setup.exe) ;;
-    */uninstall.exe) unpadded "$tmp/stripped.exe" "$tmp/unsigned/$file" ||
-      fail "$file without its signature is not the unsigned release's, padding and checksum aside" ;;
-    *) cmp "$tmp/stripped.exe" "$tmp/unsigned/$file" ||
-      fail "$file without its signature is not the unsigned release's" ;;
-  esac
+  [ "$file" = setup.exe ] || unpadded "$tmp/stripped.exe" "$tmp/unsigned/$file" ||
+    fail "$file without its signature is not the unsigned release's, padding and checksum aside"
   rm "$tmp/stripped.exe"
 done
 
