@@ -71,19 +71,21 @@ esac
 sdl_source
 
 # Longest first, by the processor time each takes (docs/testing.md). A
-# stage that installs what another made starts once that one has ended.
+# stage that installs what another made starts once that one has ended:
+# the release comes early and the Debian package's stage before the short
+# cross stages, so that these fill the cores while it waits.
 stages=(
   "web|bash scripts/test-web.sh"
   "windows|bash scripts/test-windows.sh"
   "builds|bash scripts/test-builds.sh"
-  "debian13|bash scripts/test-debian.sh source 13"
   "release|bash scripts/test-release.sh"
+  "debian13|bash scripts/test-debian.sh source 13"
   "testing|bash scripts/test-debian.sh source testing"
+  "debian-packages|bash scripts/test-debian.sh packages"
 )
 for ((i = ${#cross_targets[@]} - 1; i >= 0; i--)); do
   stages+=("${cross_targets[i]}|bash scripts/test-cross.sh ${cross_targets[i]}")
 done
-stages+=("debian-packages|bash scripts/test-debian.sh packages")
 declare -A after=([debian-packages]=release)
 at_once=$(nproc)
 
