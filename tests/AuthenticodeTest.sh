@@ -50,8 +50,8 @@ done
 # program installs it, under Wine (InstallerTest.sh).
 signed_files=(setup.exe setup/newton-fractal.exe)
 if "$sevenzip" l "$signed/$setup" | grep -q '^SubType = .*BadCmd='; then
-  echo "--- setup/uninstall.exe: not checked here: this 7-Zip ($("$sevenzip" | grep -o '7-Zip[^:]*' | head -1))" \
-    "cannot read this NSIS's script ($(makensis -VERSION)), so it does not find the uninstaller"
+  echo "--- setup/uninstall.exe: not checked here: this 7-Zip ($(dpkg-query -W -f='${Version}' 7zip))" \
+    "cannot read the script of this NSIS ($(dpkg-query -W -f='${Version}' nsis)), so it does not find the uninstaller"
 else
   signed_files+=(setup/uninstall.exe)
 fi
