@@ -17,6 +17,7 @@
 
 #include <SDL.h>
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -77,7 +78,12 @@ const char* Name(const void* p)
 void QueueQuit()
 {
     const char* others = std::getenv("NEWTON_TRACE_EVENTS_BEFORE_QUIT");
-    int n = others ? static_cast<int>(std::strtol(others, nullptr, 10)) : 0;
+    // from_chars, not strtol: glibc 2.38 and later give strtol a C23 symbol
+    // of their own, which would keep the recorder, built on Debian 13, out of
+    // Debian 12's installed program, where the test command preloads it too.
+    int n = 0; // and so when it is no number
+    if (others != nullptr)
+        std::from_chars(others, others + std::strlen(others), n);
     SDL_Event event;
     SDL_zero(event);
     for (int i = 0; i < n; i++) {
