@@ -43,11 +43,11 @@ for side in unsigned signed; do
   unzip -q "$dist/$zip" -d "$tmp/$side/zip"
   "$sevenzip" x -o"$tmp/$side/setup" "$dist/$setup" >/dev/null
 done
-# A 7-Zip older than the NSIS that made the setup program may not know all
-# of its script's commands, and says so (BadCmd): it then cannot find the
-# uninstaller, which the script writes (Debian 13's 7-Zip 25.01 with its
-# NSIS 3.11). The uninstaller's signature is still checked where the setup
-# program installs it, under Wine (InstallerTest.sh).
+# A 7-Zip that does not know every command of the setup program's script
+# says so (BadCmd), and then cannot find the uninstaller, which the script
+# writes: Debian 13's 7-Zip 25.01 with its NSIS 3.11 (Debian 12's 7-Zip
+# 26.02 reads it). The uninstaller's signature is still checked where the
+# setup program installs it, under Wine (InstallerTest.sh).
 signed_files=(setup.exe setup/newton-fractal.exe)
 if "$sevenzip" l "$signed/$setup" | grep -q '^SubType = .*BadCmd='; then
   echo "--- setup/uninstall.exe: not checked here: this 7-Zip ($(dpkg-query -W -f='${Version}' 7zip))" \
