@@ -4,6 +4,7 @@
 #
 #   scripts/test-debian.sh source 13|testing
 #   scripts/test-debian.sh packages
+#   scripts/test-debian.sh roots
 #
 # The program on the Debian releases beside this machine's: Debian 12,
 # Debian 13 and Debian testing, each in roots made from Debian's archive
@@ -30,6 +31,10 @@
 # video cannot start. On testing, the SDL it runs on must be SDL 3 through
 # sdl2-compat.
 #
+# roots: only makes the roots that the source stages build in, where they
+# are missing or a week old; the test command starts it beside its first
+# stages, since making a root is mostly downloading and unpacking.
+#
 # Roots need root: run as another user, it says so and checks nothing.
 # Debian testing's archive may be unusable for a day: then the stage says
 # so and goes on, and fails only on the program's own faults.
@@ -50,7 +55,7 @@ source scripts/lib/x.sh
 declare -A suites=([12]=bookworm [13]=trixie [testing]=testing)
 
 usage() {
-  echo "usage: scripts/test-debian.sh source 13|testing | packages" >&2
+  echo "usage: scripts/test-debian.sh source 13|testing | packages | roots" >&2
   exit 2
 }
 start=$SECONDS
@@ -251,6 +256,22 @@ case "${1:-}" in
     done
     finish
     echo "=== the Debian package on Debian 12, 13 and testing: $((SECONDS - start)) s"
+    ;;
+  roots)
+    bash scripts/setup.sh roots
+    # An archive at fault is said as the root is made, and again by the
+    # stage that needs the root.
+    pids=()
+    for r in 13 testing; do
+      test_root "$r" &
+      pids+=($!)
+    done
+    for pid in "${pids[@]}"; do
+      status=0
+      wait "$pid" || status=$?
+      [ "$status" -eq 0 ] || [ "$status" -eq "$roots_unusable" ] || exit "$status"
+    done
+    echo "=== the Debian roots to build in: $((SECONDS - start)) s"
     ;;
   *) usage ;;
 esac

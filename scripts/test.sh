@@ -53,6 +53,15 @@ mkdir -p build
 setsid bash scripts/lint.sh >build/lint.log 2>&1 &
 lint=$!
 on_exit "kill -- -$lint 2>/dev/null || true"
+# The roots that the Debian stages build in, where they are missing or old:
+# mostly downloading and unpacking, made beside the stages from the start,
+# not in a stage's turn. The stages that need them wait for them.
+roots=
+if [ "$scope" = all ]; then
+  setsid bash scripts/test-debian.sh roots >build/roots.log 2>&1 &
+  roots=$!
+  on_exit "kill -- -$roots 2>/dev/null || true"
+fi
 build build -DNEWTON_TESTS=ON -DNEWTON_WERROR=ON
 
 start_xvfb
@@ -141,5 +150,10 @@ while [ ${#waiting[@]} -gt 0 ] || [ ${#running[@]} -gt 0 ]; do
   setsid bash -c "${stage#*|}; echo \"$name \$?\" >&8" >"build/$name.log" 2>&1 &
   running[$name]=$!
 done
+if [ -n "$roots" ]; then
+  wait "$roots" || status=1
+  echo "=== the Debian roots, made beside the stages:"
+  cat build/roots.log
+fi
 echo "=== all: $((SECONDS - start)) s"
 exit "$status"
