@@ -35,7 +35,15 @@ lint_format() {
 # file named by their digest says so, kept in the user's cache folder, and
 # forgotten after 30 days unused.
 lint_tidy() {
-  local dir=build-tidy passed=${XDG_CACHE_HOME:-$HOME/.cache}/newton-fractal/clang-tidy-passed
+  local dir=build-tidy passed=$newton_cache/clang-tidy-passed
+  command -v clang-tidy >/dev/null || { echo "clang-tidy is not installed (scripts/setup.sh test installs it)"; return 1; }
+  # A copied or moved tree brings a side build that names the old folder's
+  # files: it is made afresh, never read.
+  if [ -f "$dir/CMakeCache.txt" ] &&
+    [ "$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$dir/CMakeCache.txt")" != "$PWD" ]; then
+    echo "$dir/ was made for another folder: made afresh"
+    rm -rf "$dir"
+  fi
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DNEWTON_TESTS=ON \
     -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
   mkdir -p "$passed" "$dir/found"
@@ -107,20 +115,29 @@ lint_js() {
       | "\($file):\(.line // 0):\(.column // 0): error: \(.message) [\(.ruleId // "eslint")]"'
 }
 
-status=0
 for check in "${checks[@]}"; do
+  case "$check" in
+    format | tidy | shell | js) ;;
+    *) echo "usage: scripts/lint.sh [format | tidy | shell | js]..." >&2; exit 2 ;;
+  esac
+done
+# One check: its function runs as the script itself, so that its first
+# failing command ends it. Several: each in a process of its own.
+if [ ${#checks[@]} -eq 1 ]; then
   start=$SECONDS
-  if case "$check" in
+  # shellcheck disable=SC2154 # set by the trap itself
+  trap 'status=$?; [ "$status" -eq 0 ] || echo "=== lint ${checks[0]}: FAILED ($((SECONDS - start)) s)"' EXIT
+  case "${checks[0]}" in
     format) lint_format ;;
     tidy) lint_tidy ;;
     shell) lint_shell ;;
     js) lint_js ;;
-    *) echo "usage: scripts/lint.sh [format | tidy | shell | js]..." >&2; exit 2 ;;
-  esac; then
-    echo "=== lint $check: no findings ($((SECONDS - start)) s)"
-  else
-    echo "=== lint $check: FAILED ($((SECONDS - start)) s)"
-    status=1
-  fi
+  esac
+  echo "=== lint ${checks[0]}: no findings ($((SECONDS - start)) s)"
+  exit 0
+fi
+status=0
+for check in "${checks[@]}"; do
+  bash "$0" "$check" || { echo "=== lint $check: FAILED"; status=1; }
 done
 exit "$status"

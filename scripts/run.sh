@@ -11,6 +11,7 @@ source scripts/lib/build.sh
 source scripts/lib/x.sh
 
 bash scripts/setup.sh
+# shellcheck disable=SC2310 # a question: its status is the answer
 if display_answers; then
   build build -DNEWTON_TESTS=OFF -- newton-fractal
   exec build/newton-fractal

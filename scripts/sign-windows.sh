@@ -38,10 +38,10 @@ if [ "${1:-}" = --check ]; then
   }
   openssl pkcs12 -in "$pkcs12" "${openssl_pass[@]}" -noout 3<<<"$password" 2>/dev/null ||
     { echo "sign-windows.sh: $pkcs12 does not open with NEWTON_AUTHENTICODE_PASSWORD" >&2; exit 1; }
-  [ "$(pem_blocks 'PRIVATE KEY' -nocerts)" -ge 1 ] ||
-    { echo "sign-windows.sh: $pkcs12 holds no private key" >&2; exit 1; }
-  [ "$(pem_blocks CERTIFICATE -nokeys -clcerts)" -ge 1 ] ||
-    { echo "sign-windows.sh: $pkcs12 holds no certificate for its key" >&2; exit 1; }
+  keys=$(pem_blocks 'PRIVATE KEY' -nocerts)
+  [ "$keys" -ge 1 ] || { echo "sign-windows.sh: $pkcs12 holds no private key" >&2; exit 1; }
+  certificates=$(pem_blocks CERTIFICATE -nokeys -clcerts)
+  [ "$certificates" -ge 1 ] || { echo "sign-windows.sh: $pkcs12 holds no certificate for its key" >&2; exit 1; }
   exit 0
 fi
 

@@ -88,19 +88,23 @@ unpadded() {
 
 for file in "${signed_files[@]}"; do
   echo "--- $file"
+  # shellcheck disable=SC2310 # a question: its status is the answer
   if verifies "$tmp/signed/$file"; then
     grep -q 'Message digest algorithm *: SHA256' "$tmp/verify" ||
       fail "$file: its signature's digest is not SHA-256: $(grep -i 'digest algorithm' "$tmp/verify")"
   else
     fail "$file: osslsigncode does not verify it: $(tail -3 "$tmp/verify")"
   fi
+  # shellcheck disable=SC2310 # a question: its status is the answer
   ! verifies "$tmp/unsigned/$file" || fail "$file of the unsigned release verifies"
   cp "$tmp/signed/$file" "$tmp/changed.exe"
   flip "$tmp/changed.exe"
+  # shellcheck disable=SC2310 # a question: its status is the answer
   ! verifies "$tmp/changed.exe" || fail "$file verifies with one byte changed"
   osslsigncode remove-signature -in "$tmp/signed/$file" -out "$tmp/stripped.exe" >/dev/null
   # The setup program holds the signed files: it is compared by what it
   # holds, below.
+  # shellcheck disable=SC2310 # a question: its status is the answer
   [ "$file" = setup.exe ] || unpadded "$tmp/stripped.exe" "$tmp/unsigned/$file" ||
     fail "$file without its signature is not the unsigned release's, padding and checksum aside"
   rm "$tmp/stripped.exe"

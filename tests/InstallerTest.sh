@@ -99,6 +99,7 @@ for mode in AllUsers CurrentUser; do
   for file in "${zipped[@]}"; do
     cmp -s "$dir/$file" "$(dirname "$program")/$file" || fail "the installed $file is not the zip's"
   done
+  # shellcheck disable=SC2310 # the check: it returns its own failures
   SDL_RENDER_DRIVER=software show_finished "$capture" "$prefix/window.ppm" "$wine" "$dir/newton-fractal.exe" ||
     fail "the installed program did not show the picture and close cleanly"
 

@@ -58,17 +58,15 @@ gpg --batch --yes --quiet --armor --detach-sign --output "$release.gpg" "$releas
 
 serve_folder "$www"
 
-# apt_in NAME COMMAND...: runs an apt command with a configuration of its
-# own for the repository NAME, as a user would add it, and nothing of this
-# machine's: no other sources, keys, preferences or installed packages.
-apt_in() {
+# apt_config NAME: an apt configuration of its own for the repository
+# NAME, as a user would add it, and nothing of this machine's: no other
+# sources, keys, preferences or installed packages.
+apt_config() {
   local name=$1 dir=$tmp/apt-$1
-  shift
-  if [ ! -d "$dir" ]; then
-    mkdir -p "$dir"/{empty,lists/partial,cache/archives/partial,download}
-    touch "$dir/status"
-    echo "deb [signed-by=$keyring] $SERVE_URL/$name stable main" >"$dir/sources.list"
-    cat >"$dir/apt.conf" <<CONF
+  mkdir -p "$dir"/{empty,lists/partial,cache/archives/partial,download}
+  touch "$dir/status"
+  echo "deb [signed-by=$keyring] $SERVE_URL/$name stable main" >"$dir/sources.list"
+  cat >"$dir/apt.conf" <<CONF
 Dir::Etc::Main "/dev/null";
 Dir::Etc::Parts "$dir/empty";
 Dir::Etc::SourceList "$dir/sources.list";
@@ -84,9 +82,18 @@ APT::Architectures { "amd64"; };
 Acquire::Languages "none";
 Debug::NoLocking "true";
 CONF
-    # Root's apt fetches as the user _apt, who may not enter this folder.
-    [ "$(id -u)" -ne 0 ] || echo 'APT::Sandbox::User "root";' >>"$dir/apt.conf"
-  fi
+  # Root's apt fetches as the user _apt, who may not enter this folder.
+  [ "$(id -u)" -ne 0 ] || echo 'APT::Sandbox::User "root";' >>"$dir/apt.conf"
+}
+for name in release changed other-key; do
+  apt_config "$name"
+done
+
+# apt_in NAME COMMAND...: runs an apt command in apt_config NAME's
+# configuration.
+apt_in() {
+  local dir=$tmp/apt-$1
+  shift
   (cd "$dir/download" && APT_CONFIG=$dir/apt.conf "$@")
 }
 
@@ -96,9 +103,11 @@ candidate() {
 }
 
 echo "--- the release's repository"
+# shellcheck disable=SC2310 # the check: one command, its status tested
 apt_in release apt-get update >"$tmp/update" 2>&1 || fail "apt-get update failed: $(cat "$tmp/update")"
 expect_quiet "apt-get update's warnings and errors" "$(grep -E '^(W|E):' "$tmp/update" || true)"
 expect "the version apt offers" "$(candidate release)" "$version"
+# shellcheck disable=SC2310 # the check: one command, its status tested
 apt_in release apt-get download -q newton-fractal >"$tmp/download" 2>&1 ||
   fail "apt-get download failed: $(cat "$tmp/download")"
 cmp "$tmp/apt-release/download/$deb" "$dist/$deb" || fail "apt downloads another .deb than the release's"
@@ -107,6 +116,7 @@ cmp "$tmp/apt-release/download/$deb" "$dist/$deb" || fail "apt downloads another
 # matches REASON, and offers nothing from it.
 refused() {
   echo "--- the repository with $1"
+  # shellcheck disable=SC2310 # the check: one command, its status tested
   ! apt_in "$1" apt-get update >"$tmp/update" 2>&1 || fail "apt-get update takes the repository with $1"
   grep -q -E "^E: .*$2" "$tmp/update" || fail "apt-get update does not refuse $1 for its reason: $(cat "$tmp/update")"
   expect "what apt offers from the repository with $1" "$(candidate "$1")" ""
