@@ -31,9 +31,7 @@ signing=${NEWTON_AUTHENTICODE_PKCS12:+yes}
 [ -z "$signing" ] || bash scripts/sign-windows.sh --check
 release_epoch
 triplet=x86_64-w64-mingw32
-# SDL2's configure checks, each a mingw-w64 compile or link, take minutes:
-# their answers are kept.
-build_sdl_kept "$triplet" "" -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF
+sdl_for "$triplet"
 cross_build "$triplet" -DCMAKE_PREFIX_PATH="$SDL_PREFIX" -DNEWTON_TESTS="$tests"
 dir=build-$triplet
 sdl_source

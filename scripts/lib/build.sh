@@ -4,6 +4,11 @@
 
 # Sourced: building the program, here and for other machines.
 
+# The user's cache folder for what the project makes once and keeps between
+# runs and clones: never inside the tree.
+# shellcheck disable=SC2034 # read by the scripts that source this
+newton_cache=${XDG_CACHE_HOME:-$HOME/.cache}/newton-fractal
+
 # The other Linux machines that the program is built for and tested on
 # (under qemu-user, or on this processor where it runs their programs), by
 # their target triplets.

@@ -5,9 +5,10 @@
 # Sourced: other Debian releases, as roots made from Debian's archive, for
 # what this machine's own Debian cannot show.
 
+source "$(dirname "${BASH_SOURCE[0]}")/build.sh"
+
 # The folder that keeps the roots between runs and clones, beside the
 # project's other caches.
-newton_cache=${XDG_CACHE_HOME:-$HOME/.cache}/newton-fractal
 roots_cache=$newton_cache/roots
 
 # The exit status that says Debian's archive, not the project, is at fault:
@@ -18,12 +19,13 @@ roots_unusable=75
 # ROOT to a root of Debian's SUITE with PACKAGEs and what they recommend
 # (mmdebstrap's apt variant), kept in the cache folder as NAME, its package
 # lists with it. COMMAND, given the new root's folder and SUITE, finishes
-# it; it returns roots_unusable when the archive is at fault. A root made
+# it; it returns roots_unusable when the archive is at fault, and checks
+# each of its steps itself, since it runs as a condition. A root made
 # from other packages or another TEXT, or a week ago or earlier, is made
 # again: it would lag behind the archive. Stages that want the same root
 # at once make it once. Debian testing's archive may be unusable for a
-# while: then it says why and returns roots_unusable; its Release file past
-# its date is said, and ignored.
+# while: then it says why, and there is no root (root_made); its Release
+# file past its date is said, and ignored. Any other failure fails.
 debian_root() {
   local name=$1 suite=$2 key='' then=''
   shift 2
@@ -76,6 +78,7 @@ debian_root() {
         chroot "$ROOT.new" update-ca-certificates >>"$log" 2>&1
     fi
     if [ "$status" -eq 0 ] && [ -n "$then" ]; then
+      # shellcheck disable=SC2310 # its status says whether the archive is at fault
       "$then" "$ROOT.new" "$suite" >>"$log" 2>&1 || status=$?
     fi
     if [ "$status" -ne 0 ]; then
@@ -84,15 +87,21 @@ debian_root() {
         echo "Debian $suite's archive cannot be used today: the root $name could not be made." \
           "What apt said:" >&2
         grep -E '^(E|W):|Depends:|unmet|not installable|no installation candidate' "$log" | head -20 >&2
-      else
-        cat "$log" >&2
+        exit 0
       fi
+      cat "$log" >&2
       exit "$status"
     fi
     echo "$want" >"$ROOT.new/.newton-root"
     mv "$ROOT.new" "$ROOT"
     echo "made the Debian $suite root $name in $((SECONDS - began)) s, $(du -sh "$ROOT" | cut -f1)" >&2
   ) 9>"$roots_cache/$name.lock"
+}
+
+# root_made: whether debian_root made ROOT, which an archive at fault
+# prevents.
+root_made() {
+  [ -f "$ROOT/.newton-root" ]
 }
 
 # The project's tree, which a root sees at the same path.

@@ -5,6 +5,8 @@
 # Sourced: SDL2 from Debian's sources, for the machines whose SDL2 Debian
 # does not ship.
 
+source "$(dirname "${BASH_SOURCE[0]}")/build.sh"
+
 # sdl_source [TRIPLET]: sets SDL_SOURCE to the folder of SDL2's sources, got
 # once from Debian's libsdl2 source package into build-deps/. apt is given a
 # private sources folder, a copy of this machine's own entries as deb-src,
@@ -80,7 +82,9 @@ build_sdl_now() {
   # The build machine's pkg-config knows only its own libraries. No folder
   # of this machine's goes into the library (SDL names its source files in
   # its messages), so that a release is the same bytes wherever it is made.
-  PKG_CONFIG_LIBDIR=/nonexistent cmake -S "$SDL_SOURCE" -B "$SDL_PREFIX-build" \
+  local initial=()
+  [ -z "${SDL_CHECKS:-}" ] || initial=(-C "$SDL_CHECKS")
+  PKG_CONFIG_LIBDIR=/nonexistent cmake "${initial[@]}" -S "$SDL_SOURCE" -B "$SDL_PREFIX-build" \
     -DCMAKE_C_FLAGS="-ffile-prefix-map=$SDL_SOURCE/=libsdl2/ -ffile-prefix-map=$SDL_PREFIX-build/=" \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/$triplet.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$SDL_PREFIX" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
@@ -101,48 +105,74 @@ toolchain_versions() {
   dpkg-query -W -f='${Package} ${Version}, ' $packages | sed 's/, $//'
 }
 
+# sdl_for TRIPLET: SDL_PREFIX, SDL2 for TRIPLET as the program needs it
+# there, built by build_sdl_kept. Only what the program uses: on Windows
+# video with Direct3D; in the browser video, events, the renderers and
+# timers, linked in, with the page's frame once per animation frame, not
+# after every row; on s390x the off-screen drivers and the software
+# renderer, which its tests need.
+sdl_for() {
+  local triplet=$1
+  case "$triplet" in
+    x86_64-w64-mingw32)
+      build_sdl_kept "$triplet" "" -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF ;;
+    wasm32-emscripten)
+      # Debian's emcc runs its JavaScript tools with node, which must find
+      # Debian's node modules (acorn) even where the machine's node is not
+      # Debian's.
+      export NODE_PATH=/usr/share/nodejs
+      SDL_PATCHES=(packaging/web/sdl2-frame-per-paint.patch)
+      build_sdl_kept "$triplet" "emscripten $(dpkg-query -W -f='${Version}' emscripten)" \
+        -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_FILESYSTEM=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
+        -DSDL_THREADS=OFF -DSDL_ATOMIC=OFF -DSDL_LOADSO=OFF -DSDL_CPUINFO=OFF ;;
+    s390x-linux-gnu)
+      build_sdl_kept "$triplet" "" -DSDL_X11=OFF -DSDL_WAYLAND=OFF -DSDL_KMSDRM=OFF -DSDL_OPENGL=OFF \
+        -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF -DSDL_DBUS=OFF -DSDL_IBUS=OFF -DSDL_LIBUDEV=OFF ;;
+    *) echo "sdl_for: Debian ships SDL2 for $triplet" >&2; return 2 ;;
+  esac
+}
+
 # build_sdl_kept TRIPLET VERSIONS OPTION...: build_sdl, with the answers of
-# SDL2's configure checks kept in cmake/sdl2-checks/RELEASE/TRIPLET.cmake,
-# RELEASE being this machine's Debian release by its codename. Each check
-# compiles and links a program; a kept answer is taken only for the
-# versions it was found with (VERSIONS: the toolchain's, or "" for a GNU
-# cross toolchain's as toolchain_versions finds them; and SDL2's), and
-# otherwise SDL2 is configured in full and the file written anew, to be
-# committed. A build taken from another clone, which configured nothing
-# here, writes nothing.
+# SDL2's configure checks kept in the user's cache folder. Each check
+# compiles and links a program, which for Windows and the browser takes
+# minutes in all; the answers are found once by a full configure, and
+# taken again only for everything that could change them: SDL2's sources,
+# the toolchain (VERSIONS: its packages' versions, or "" for a GNU cross
+# toolchain's as toolchain_versions finds them), CMake's version, the
+# toolchain file and the options.
 build_sdl_kept() {
-  local triplet=$1 versions=$2 checks initial=() release
+  local triplet=$1 versions=$2 checks key
   shift 2
   [ -n "$versions" ] || versions=$(toolchain_versions "$triplet")
   sdl_source "$triplet"
-  versions="libsdl2 ${SDL_SOURCE##*/libsdl2-}, $versions"
-  release=$(. /etc/os-release && echo "${VERSION_CODENAME:-$ID}")
-  checks=cmake/sdl2-checks/$release/$triplet.cmake
-  ! grep -qxF "# For: $versions" "$checks" 2>/dev/null || initial=(-C "$checks")
-  build_sdl "$triplet" "${initial[@]}" "$@"
-  if [ ${#initial[@]} -eq 0 ] && [ -f "$SDL_PREFIX-build/CMakeCache.txt" ]; then
+  key=$({
+    echo "${SDL_SOURCE##*/} $(cat "$SDL_SOURCE.patched" 2>/dev/null || true)"
+    echo "$versions"
+    cmake --version | head -1
+    cat "cmake/toolchains/$triplet.cmake"
+    echo "$*"
+  } | sha256sum | cut -c1-64)
+  checks=$newton_cache/sdl2-checks/$triplet-$key.cmake
+  # The answers, when found before: the build's key leaves them out, since
+  # they change nothing that is built.
+  SDL_CHECKS=
+  [ ! -f "$checks" ] || SDL_CHECKS=$checks
+  build_sdl "$triplet" "$@"
+  # Kept from a configure of this run's own: a build that another clone
+  # made, copied here, configured nothing.
+  if [ -z "$SDL_CHECKS" ] && [ -f "$SDL_PREFIX-build/CMakeCache.txt" ]; then
     mkdir -p "${checks%/*}"
-    write_sdl_checks "$SDL_PREFIX-build/CMakeCache.txt" "$triplet" "$versions" >"$checks"
-    echo "SDL2's checks for $versions are new; commit $checks" >&2
+    write_sdl_checks "$SDL_PREFIX-build/CMakeCache.txt" >"$checks.new"
+    mv "$checks.new" "$checks"
+    find "${checks%/*}" -name '*.cmake' -mtime +30 -delete
   fi
 }
 
-# write_sdl_checks CMAKECACHE TRIPLET VERSIONS: the answers of a full SDL2
-# configure's checks in CMAKECACHE, as a CMake initial cache (cmake -C) for
-# those versions (a "# For:" line).
+# write_sdl_checks CMAKECACHE: the answers of a full SDL2 configure's
+# checks in CMAKECACHE, as a CMake initial cache (cmake -C).
 write_sdl_checks() {
-  local cache=$1 triplet=$2 versions=$3
-  # REUSE-IgnoreStart: the lines below are the written file's, not this one's.
-  printf '%s\n' "# SPDX-FileCopyrightText: 2026 The Newton fractal developers" \
-    "# SPDX-License-Identifier: MIT" "" \
-    "# The answers of SDL2's configure checks for $triplet, taken" \
-    "# from a full configure by build_sdl_kept (scripts/lib/sdl.sh), which uses" \
-    "# them only for the versions below and otherwise configures in full and" \
-    "# writes this file anew." \
-    "# For: $versions"
-  sed -n 's/^\([A-Za-z0-9_]*\):INTERNAL=\(1\|\)$/\1 \2/p' "$cache" | grep -v '^CMAKE_' | LC_ALL=C sort |
+  sed -n 's/^\([A-Za-z0-9_]*\):INTERNAL=\(1\|\)$/\1 \2/p' "$1" | grep -v '^CMAKE_' | LC_ALL=C sort |
     while read -r name value; do
       echo "set($name \"$value\" CACHE INTERNAL \"\")"
     done
-  # REUSE-IgnoreEnd
 }
