@@ -14,6 +14,10 @@
 # (and NEWTON_AUTHENTICODE_PASSWORD), it signs every Windows file that runs
 # with Authenticode (scripts/sign-windows.sh). Without either, it says what
 # is unsigned.
+#
+# With --debian, only the Debian package, its SHA256SUMS and, with
+# NEWTON_SIGNING_KEY, its signed apt repository: the same bytes as in the
+# whole release, for what installs the package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
@@ -24,6 +28,8 @@ git rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
   { echo "release.sh: a release is made from a git clone" >&2; exit 1; }
 [ -z "$(git status --porcelain)" ] ||
   echo "release.sh: the tree has uncommitted changes, which the source archive leaves out" >&2
+parts=all
+[ "${1:-}" != --debian ] || parts=debian
 version=$(project_version)
 release_epoch
 bash scripts/setup.sh release
@@ -38,16 +44,18 @@ rm -rf build-release/deb
 cpack -G DEB -B build-release/deb --config build-release/CPackConfig.cmake >/dev/null
 cp build-release/deb/newton-fractal_"$version"_*.deb dist/
 
-bash scripts/build-windows.sh --no-tests
-cp build-x86_64-w64-mingw32/newton-fractal-"$version"-windows-x86_64{.zip,-setup.exe} dist/
+if [ "$parts" = all ]; then
+  bash scripts/build-windows.sh --no-tests
+  cp build-x86_64-w64-mingw32/newton-fractal-"$version"-windows-x86_64{.zip,-setup.exe} dist/
 
-bash scripts/build-web.sh --no-tests
-cp build-wasm32-emscripten/newton-fractal-"$version"-web.zip dist/
+  bash scripts/build-web.sh --no-tests
+  cp build-wasm32-emscripten/newton-fractal-"$version"-web.zip dist/
 
-source_archive | gzip -9n >"dist/newton-fractal-$version.tar.gz"
+  source_archive | gzip -9n >"dist/newton-fractal-$version.tar.gz"
 
-sdl_source
-bash scripts/sbom.sh dist "$SDL_SOURCE" "$version" "dist/newton-fractal-$version.cdx.json"
+  sdl_source
+  bash scripts/sbom.sh dist "$SDL_SOURCE" "$version" "dist/newton-fractal-$version.cdx.json"
+fi
 
 (cd dist && sha256sum -- * >SHA256SUMS)
 echo "released in dist/:"
@@ -58,6 +66,6 @@ else
   echo "release.sh: this release is UNSIGNED: NEWTON_SIGNING_KEY names no key, so there is no" \
     "SHA256SUMS.asc and no apt repository" >&2
 fi
-[ -n "${NEWTON_AUTHENTICODE_PKCS12:-}" ] ||
+[ -n "${NEWTON_AUTHENTICODE_PKCS12:-}" ] || [ "$parts" = debian ] ||
   echo "release.sh: the Windows files are UNSIGNED: NEWTON_AUTHENTICODE_PKCS12 names no" \
     "certificate, so Windows will warn before it runs them" >&2

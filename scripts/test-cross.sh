@@ -7,7 +7,7 @@
 # this processor where it runs the target's programs itself. Adds
 # the targets' architectures to dpkg and installs cross compilers, the
 # targets' SDL2 and qemu-user; for s390x it builds SDL2 from Debian's
-# sources, configured from kept answers (scripts/lib/sdl.sh).
+# sources (scripts/lib/sdl.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
@@ -22,12 +22,9 @@ for triplet in "${targets[@]}"; do
   echo "=== $triplet"
   options=()
   skip=()
-  if [ -z "$(debian_arch "$triplet")" ]; then
-    # Only what the tests need: the off-screen drivers and the software
-    # renderer. Its configure checks' answers are kept, for the versions of
-    # the compiler and C library that found them.
-    build_sdl_kept "$triplet" "" -DSDL_X11=OFF -DSDL_WAYLAND=OFF -DSDL_KMSDRM=OFF -DSDL_OPENGL=OFF \
-      -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF -DSDL_DBUS=OFF -DSDL_IBUS=OFF -DSDL_LIBUDEV=OFF
+  arch=$(debian_arch "$triplet")
+  if [ -z "$arch" ]; then
+    sdl_for "$triplet"
     options+=(-DCMAKE_PREFIX_PATH="$SDL_PREFIX")
     # An emulated s390x takes minutes for each traced run of the program.
     skip=(-E ProgramTest)

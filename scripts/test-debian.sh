@@ -2,38 +2,23 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
 #
+#   scripts/test-debian.sh root 13|testing
 #   scripts/test-debian.sh source 13|testing
-#   scripts/test-debian.sh packages
-#   scripts/test-debian.sh roots
+#   scripts/test-debian.sh repository
+#   scripts/test-debian.sh package 12|13|testing
 #
-# The program on the Debian releases beside this machine's: Debian 12,
-# Debian 13 and Debian testing, each in roots made from Debian's archive
-# and kept a week (scripts/lib/roots.sh). Every run works on a copy of a
-# root that ends with it. Needs root, as roots do.
+# The program on the Debian releases beside this machine's, in roots made
+# from Debian's archive and kept a week (scripts/lib/roots.sh). Every run
+# works on a copy of a root that ends with it. What each checks is in
+# docs/testing.md.
 #
-# source RELEASE: the source archive of HEAD in a root of RELEASE that
-# holds what `scripts/setup.sh test` installed there when it was made.
-# On Debian 13, the README's two commands as a newcomer runs them: the run
-# command (no display: it saves the picture, which must be exact), then
-# the quick test loop (g++, warnings as errors, the whole suite, and the
-# tree's checks). On testing, a g++ build with warnings as errors and the
-# whole suite. On both, a clang++ build with warnings as errors and its
-# unit tests, which hold the whole picture's digest.
-#
-# packages: the Debian package of the release that scripts/test-release.sh
-# made and checked (build/release/, made first when missing), installed
-# with apt from the release's signed repository into a minimal root of
-# each release, which holds nothing but what the package's dependencies
-# brought. The installed program must show the exact picture on this
-# machine's X server (Xvfb) and in that release's weston, show it again
-# after its window is hidden and shown, end with status 0 when closed,
-# finished or while drawing, and fail with its one line and status 1 when
-# video cannot start. On testing, the SDL it runs on must be SDL 3 through
-# sdl2-compat.
-#
-# roots: only makes the roots that the source stages build in, where they
-# are missing or a week old; the test command starts it beside its first
-# stages, since making a root is mostly downloading and unpacking.
+#   root RELEASE     makes the root that the source is built and tested in
+#   source RELEASE   the source archive of HEAD, built and tested there
+#   repository       the release's Debian package in its signed apt
+#                    repository (scripts/release.sh --debian, with a
+#                    throwaway key), in build/debian-repository/
+#   package RELEASE  that package, installed by apt into a minimal root of
+#                    RELEASE, and its program checked there
 #
 # Roots need root: run as another user, it says so and checks nothing.
 # Debian testing's archive may be unusable for a day: then the stage says
@@ -55,7 +40,7 @@ source scripts/lib/x.sh
 declare -A suites=([12]=bookworm [13]=trixie [testing]=testing)
 
 usage() {
-  echo "usage: scripts/test-debian.sh source 13|testing | packages | roots" >&2
+  echo "usage: scripts/test-debian.sh root 13|testing | source 13|testing | repository | package 12|13|testing" >&2
   exit 2
 }
 start=$SECONDS
@@ -63,26 +48,13 @@ tmp=$(mktemp -d)
 # shellcheck disable=SC2016 # expanded when the script exits
 on_exit 'umount -R "$tmp"/*/root 2>/dev/null || true; rm -rf "$tmp"'
 
-# The environment of a command in a root: a login's, nothing of this
-# script's but the cache folder, which the root shares, and how this
-# machine reaches the network.
-root_env=(env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
-  LANG=C.UTF-8 XDG_CACHE_HOME="$(dirname "$newton_cache")" npm_config_cache="$newton_cache/npm")
-for variable in NODE_EXTRA_CA_CERTS http_proxy https_proxy no_proxy HTTP_PROXY HTTPS_PROXY NO_PROXY; do
-  [ -z "${!variable:-}" ] || root_env+=("$variable=${!variable}")
-done
-
 # run_in ROOT COMMAND...: COMMAND in ROOT, as a login runs it.
-run_in() {
-  local root=$1
-  shift
-  (in_root "$root" "${root_env[@]}" "$@")
-}
+run_in=(bash "$PWD/scripts/in-root.sh")
 
 # setup_test_root ROOT SUITE: what the project's tests need, installed by
 # its own set-up script as a newcomer's first run does.
 setup_test_root() {
-  run_in "$1" bash "$PWD/scripts/setup.sh" test && return 0
+  ! "${run_in[@]}" "$1" bash "$PWD/scripts/setup.sh" test || return 0
   [ "$2" != testing ] || return "$roots_unusable"
   return 1
 }
@@ -95,43 +67,43 @@ test_root() {
 
 # source_tests RELEASE
 source_tests() {
-  local release=$1 src status=0
-  test_root "$release" || status=$?
-  if [ "$status" -eq "$roots_unusable" ]; then
+  local release=$1 src
+  test_root "$release"
+  # shellcheck disable=SC2310 # a question: its status is the answer
+  if ! root_made; then
     echo "=== Debian $release: not tested today (its archive, above)"
     return 0
   fi
-  [ "$status" -eq 0 ]
   fresh_root "$ROOT" "$tmp/$release"
   src=$tmp/newton-fractal-$(project_version)
   source_archive | tar -x -C "$tmp"
-  echo "=== Debian $release: $(run_in "$FRESH" cat /etc/debian_version);" \
-    "$(run_in "$FRESH" g++ --version | head -1); $(run_in "$FRESH" clang++ --version | head -1)"
+  echo "=== Debian $release: $("${run_in[@]}" "$FRESH" cat /etc/debian_version);" \
+    "$("${run_in[@]}" "$FRESH" g++ --version | head -1); $("${run_in[@]}" "$FRESH" clang++ --version | head -1)"
   if [ "$release" = 13 ]; then
     echo "=== Debian $release: bash scripts/run.sh, without a display"
-    run_in "$FRESH" bash -c "cd '$src' && bash scripts/run.sh"
+    "${run_in[@]}" "$FRESH" bash -c "cd '$src' && bash scripts/run.sh"
     echo "=== Debian $release: bash scripts/test.sh --quick"
-    run_in "$FRESH" bash -c "cd '$src' && bash scripts/test.sh --quick"
+    "${run_in[@]}" "$FRESH" bash -c "cd '$src' && bash scripts/test.sh --quick"
   else
     echo "=== Debian $release: g++, the whole suite"
-    run_in "$FRESH" bash -c "cd '$src' && source scripts/lib/build.sh && source scripts/lib/x.sh &&
+    "${run_in[@]}" "$FRESH" bash -c "cd '$src' && source scripts/lib/build.sh && source scripts/lib/x.sh &&
       build build -DNEWTON_TESTS=ON -DNEWTON_WERROR=ON && start_xvfb &&
       ctest --test-dir build --output-on-failure -j$(nproc)"
   fi
   echo "=== Debian $release: clang++, its unit tests"
-  run_in "$FRESH" bash -c "cd '$src' && source scripts/lib/build.sh &&
+  "${run_in[@]}" "$FRESH" bash -c "cd '$src' && source scripts/lib/build.sh &&
     build build-clang -DCMAKE_CXX_COMPILER=clang++ -DNEWTON_TESTS=ON -DNEWTON_WERROR=ON -- unit-tests &&
     build-clang/tests/unit-tests"
 }
 
-# The release that scripts/test-release.sh checked, kept for this.
-kept=$PWD/build/release
+# The release's package in its signed repository, made by "repository".
+kept=$PWD/build/debian-repository
 
 # add_release_repository ROOT: the release's signed repository in ROOT's
 # apt sources, as docs/releases.md tells a user to add it.
 add_release_repository() {
-  install -m 644 "$kept/newton-fractal-archive-keyring.gpg" "$1/usr/share/keyrings/"
-  echo "deb [signed-by=/usr/share/keyrings/newton-fractal-archive-keyring.gpg] file:$kept/apt stable main" \
+  install -m 644 "$kept/newton-fractal-archive-keyring.gpg" "$1/usr/share/keyrings/" &&
+    echo "deb [signed-by=/usr/share/keyrings/newton-fractal-archive-keyring.gpg] file:$kept/apt stable main" \
     >"$1/etc/apt/sources.list.d/newton-fractal.list"
 }
 
@@ -142,14 +114,15 @@ add_release_repository() {
 # package's fault; one that it cannot install today is the archive's.
 install_dependencies() {
   local root=$1 suite=$2 name
-  add_release_repository "$root"
-  if run_in "$root" bash -c 'apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y newton-fractal &&
+  # shellcheck disable=SC2310 # a hook of debian_root's: each step's status is tested
+  add_release_repository "$root" || return 1
+  if "${run_in[@]}" "$root" bash -c 'apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y newton-fractal &&
     apt-get purge -y newton-fractal'; then
     return 0
   fi
   [ "$suite" = testing ] || return 1
   for name in $(dpkg-deb --field "$deb" Depends | tr ',' '\n' | sed 's/[ (].*//; s/^ *//'); do
-    run_in "$root" apt-cache show "$name" >/dev/null 2>&1 ||
+    "${run_in[@]}" "$root" apt-cache show "$name" >/dev/null 2>&1 ||
       { echo "Debian $suite has no package $name, which the package depends on"; return 1; }
   done
   return "$roots_unusable"
@@ -159,7 +132,7 @@ install_dependencies() {
 # package.
 package_of() {
   # shellcheck disable=SC2016 # dpkg-query's fields
-  run_in "$FRESH" dpkg-query -W -f='${Package} ${Version} (source ${source:Package})' "$1"
+  "${run_in[@]}" "$FRESH" dpkg-query -W -f='${Package} ${Version} (source ${source:Package})' "$1"
 }
 
 # wrapper FILE COMMAND...: an executable FILE that runs COMMAND with its
@@ -173,24 +146,24 @@ wrapper() {
 
 # package_tests RELEASE
 package_tests() {
-  local release=$1 suite=${suites[$1]} status=0 dir=$tmp/$1 deps
+  local release=$1 suite=${suites[$1]} dir=$tmp/$1 deps
   deps=$(dpkg-deb --field "$deb" Pre-Depends Depends Recommends Suggests | sha256sum)
-  debian_root "$release-deb" "$suite" --key "$deps" --then install_dependencies || status=$?
-  if [ "$status" -eq "$roots_unusable" ]; then
+  debian_root "$release-deb" "$suite" --key "$deps" --then install_dependencies
+  # shellcheck disable=SC2310 # a question: its status is the answer
+  if ! root_made; then
     echo "=== Debian $release: the package is not tested today (its archive, above)"
     return 0
   fi
-  [ "$status" -eq 0 ]
   fresh_root "$ROOT" "$dir"
   add_release_repository "$FRESH"
   local only_ours=(-o Dir::Etc::SourceList=/etc/apt/sources.list.d/newton-fractal.list
     -o Dir::Etc::SourceParts=- -o APT::Get::List-Cleanup=false)
-  if ! run_in "$FRESH" bash -c "apt-get update -q ${only_ours[*]} && apt-get install -y newton-fractal" \
+  if ! "${run_in[@]}" "$FRESH" bash -c "apt-get update -q ${only_ours[*]} && apt-get install -y newton-fractal" \
     >"$dir/apt.log" 2>&1; then
     cat "$dir/apt.log"
     return 1
   fi
-  echo "=== Debian $release: $(run_in "$FRESH" cat /etc/debian_version), installed:" \
+  echo "=== Debian $release: $("${run_in[@]}" "$FRESH" cat /etc/debian_version), installed:" \
     "$(package_of newton-fractal), on $(package_of libsdl2-2.0-0)"
 
   wrapper "$dir/newton-fractal" "$FRESH" /usr/bin/newton-fractal
@@ -198,9 +171,9 @@ package_tests() {
   if [ "$release" != 12 ]; then
     # That release's weston, from its test root, which the source stage
     # made.
-    status=0
-    test_root "$release" || status=$?
-    if [ "$status" -eq 0 ]; then
+    test_root "$release"
+    # shellcheck disable=SC2310 # a question: its status is the answer
+    if root_made; then
       wrapper "$dir/weston" "$ROOT" /usr/bin/weston
       weston=$dir/weston
     else
@@ -219,8 +192,9 @@ package_tests() {
 # sdl3_check PROGRAM: the SDL 2 that the program links is sdl2-compat, and
 # the running program has SDL 3 loaded.
 sdl3_check() {
-  local program=$1 pid maps=
-  [[ $(package_of libsdl2-2.0-0) == *"(source sdl2-compat)" ]] || fail "SDL 2 is not sdl2-compat's"
+  local program=$1 pid maps="" sdl
+  sdl=$(package_of libsdl2-2.0-0)
+  [[ $sdl == *"(source sdl2-compat)" ]] || fail "SDL 2 is not sdl2-compat's: $sdl"
   SDL_VIDEODRIVER=x11 "$program" &
   pid=$!
   for _ in $(seq 300); do
@@ -234,44 +208,45 @@ sdl3_check() {
   [[ $maps == *libSDL2-2.0.so.0* && $maps == *libSDL3.so.0* ]] || fail "SDL 3 is not what runs the program"
 }
 
+release=${2:-}
 case "${1:-}" in
-  source)
-    case "${2:-}" in 13 | testing) ;; *) usage ;; esac
+  root)
+    case "$release" in 13 | testing) ;; *) usage ;; esac
     bash scripts/setup.sh roots
-    source_tests "$2"
-    echo "=== Debian $2 from source: $((SECONDS - start)) s"
+    test_root "$release"
+    echo "=== the Debian $release root to build in: $((SECONDS - start)) s"
     ;;
-  packages)
+  source)
+    case "$release" in 13 | testing) ;; *) usage ;; esac
+    bash scripts/setup.sh roots
+    source_tests "$release"
+    echo "=== Debian $release from source: $((SECONDS - start)) s"
+    ;;
+  repository)
+    bash scripts/setup.sh release
+    source scripts/lib/keys.sh
+    git rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
+      { echo "test-debian.sh: the package is made from a git clone" >&2; exit 1; }
+    throwaway_openpgp_key "$tmp/gnupg"
+    git clone -q . "$tmp/clone"
+    (cd "$tmp/clone" && NEWTON_SIGNING_KEY=$SIGNING_KEY bash scripts/release.sh --debian)
+    rm -rf "$kept"
+    cp -a "$tmp/clone/dist" "$kept"
+    echo "=== the Debian package's signed repository, in $kept: $((SECONDS - start)) s"
+    ;;
+  package)
+    case "$release" in 12 | 13 | testing) ;; *) usage ;; esac
     bash scripts/setup.sh roots test
     source tests/assert.sh
-    if [ ! -f "$kept/SHA256SUMS.asc" ] ||
-      [ "$(cat "$kept/commit" 2>/dev/null)" != "$(git rev-parse HEAD)" ]; then
-      bash scripts/test-release.sh
-    fi
+    [ -f "$kept/SHA256SUMS.asc" ] ||
+      abort "no signed repository in $kept: scripts/test-debian.sh repository makes it"
+    [ -x build/tests/window-tests ] ||
+      abort "this machine's build (build/) has no window tests: scripts/test.sh makes it"
     deb=$(echo "$kept"/newton-fractal_*_amd64.deb)
-    [ -x build/tests/window-tests ] || build build -DNEWTON_TESTS=ON -- window-tests
     start_xvfb
-    for r in 12 13 testing; do
-      package_tests "$r"
-    done
+    package_tests "$release"
     finish
-    echo "=== the Debian package on Debian 12, 13 and testing: $((SECONDS - start)) s"
-    ;;
-  roots)
-    bash scripts/setup.sh roots
-    # An archive at fault is said as the root is made, and again by the
-    # stage that needs the root.
-    pids=()
-    for r in 13 testing; do
-      test_root "$r" &
-      pids+=($!)
-    done
-    for pid in "${pids[@]}"; do
-      status=0
-      wait "$pid" || status=$?
-      [ "$status" -eq 0 ] || [ "$status" -eq "$roots_unusable" ] || exit "$status"
-    done
-    echo "=== the Debian roots to build in: $((SECONDS - start)) s"
+    echo "=== the Debian package on Debian $release: $((SECONDS - start)) s"
     ;;
   *) usage ;;
 esac

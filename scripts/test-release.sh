@@ -28,6 +28,8 @@ source scripts/lib/build.sh
 source scripts/lib/process.sh
 source scripts/lib/node.sh
 source scripts/lib/x.sh
+source scripts/lib/keys.sh
+source tests/assert.sh
 
 start=$SECONDS
 if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -42,42 +44,14 @@ tmp=$(mktemp -d)
 on_exit 'rm -rf "$tmp"'
 
 bash scripts/setup.sh release node windows capture
-# What checks the SBOM.
-node_packages >/dev/null
 
-export GNUPGHOME=$tmp/gnupg
-mkdir -m 700 "$GNUPGHOME"
-# shellcheck disable=SC2016 # expanded when the script exits
-on_exit 'gpgconf --kill gpg-agent'
-gpg --batch --quiet --passphrase '' --quick-gen-key 'Newton fractal test release <test@example.org>' ed25519 sign never \
-  2>"$tmp/gpg.err" || { cat "$tmp/gpg.err" >&2; exit 1; }
-key=$(gpg --batch --with-colons --list-secret-keys | awk -F: '/^fpr:/ { print $10; exit }')
-
-# The authority, and its code-signing certificate with its key in a
-# PKCS#12 file with a password.
+# A throwaway OpenPGP key, and a throwaway authority with its
+# code-signing certificate.
+throwaway_openpgp_key "$tmp/gnupg"
+key=$SIGNING_KEY
 authority=$tmp/authority
-mkdir -m 700 "$authority"
-(
-  cd "$authority"
-  openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 \
-    -subj "/CN=Newton fractal test authority" -addext "basicConstraints=critical,CA:TRUE" \
-    -addext "keyUsage=critical,keyCertSign,cRLSign"
-  openssl req -newkey rsa:2048 -nodes -keyout signer.key -out signer.csr \
-    -subj "/CN=Newton fractal test signer"
-  printf '%s\n' basicConstraints=CA:FALSE keyUsage=critical,digitalSignature \
-    extendedKeyUsage=codeSigning >signer.ext
-  openssl x509 -req -in signer.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 \
-    -extfile signer.ext -out signer.pem
-  openssl pkcs12 -export -inkey signer.key -in signer.pem -certfile ca.pem -out signer.p12 \
-    -passout pass:test-password
-) 2>"$tmp/openssl.err" || { cat "$tmp/openssl.err" >&2; exit 1; }
+throwaway_authority "$authority"
 export NEWTON_AUTHENTICODE_PASSWORD=test-password
-
-# Whatever is building those SDL2s (another stage of the test command)
-# finishes first.
-for lock in build-deps/*/sdl2.lock; do
-  [ ! -e "$lock" ] || flock "$lock" true
-done
 
 clones=("$tmp/one" "$tmp/a/second/clone")
 for clone in "${clones[@]}"; do
@@ -94,24 +68,20 @@ one=${clones[0]}/dist two=${clones[1]}/dist
 
 echo "=== release in ${clones[0]}, unsigned, then signed with OpenPGP"
 (cd "${clones[0]}" && NEWTON_SIGNING_KEY='' NEWTON_AUTHENTICODE_PKCS12='' bash scripts/release.sh \
-  2>"$tmp/unsigned.err" >/dev/null) || { cat "$tmp/unsigned.err" >&2; exit 1; }
+  2>"$tmp/unsigned.err" >/dev/null) || abort "the unsigned release: $(cat "$tmp/unsigned.err")"
 if ! grep -q 'release is UNSIGNED' "$tmp/unsigned.err" || ! grep -q 'Windows files are UNSIGNED' "$tmp/unsigned.err" ||
   ls "$one"/*.asc "$one"/*.gpg "$one/apt" >/dev/null 2>&1; then
-  echo "test-release.sh: a release without a key is not plainly unsigned" >&2
-  exit 1
+  fail "a release without a key is not plainly unsigned"
 fi
 (cd "${clones[0]}" && NEWTON_SIGNING_KEY=$key bash scripts/sign-release.sh >/dev/null)
 
 echo "=== a certificate that cannot sign stops the release before it builds"
 if (cd "${clones[1]}" && NEWTON_AUTHENTICODE_PKCS12=$authority/signer.p12 NEWTON_AUTHENTICODE_PASSWORD=wrong \
   bash scripts/release.sh >"$tmp/wrong.out" 2>&1); then
-  echo "test-release.sh: a release went ahead with a wrong PKCS#12 password" >&2
-  exit 1
+  fail "a release went ahead with a wrong PKCS#12 password"
 fi
 if ! grep -q 'does not open' "$tmp/wrong.out" || [ -e "${clones[1]}/build-release" ]; then
-  echo "test-release.sh: the wrong password was not said before the build:" >&2
-  cat "$tmp/wrong.out" >&2
-  exit 1
+  fail "the wrong password was not said before the build: $(cat "$tmp/wrong.out")"
 fi
 
 echo "=== release in ${clones[1]}, signed with OpenPGP and Authenticode"
@@ -119,22 +89,24 @@ echo "=== release in ${clones[1]}, signed with OpenPGP and Authenticode"
   bash scripts/release.sh >/dev/null)
 
 windows=newton-fractal-$version-windows-x86_64
-diff <(cd "$one" && find . -type f | LC_ALL=C sort) <(cd "$two" && find . -type f | LC_ALL=C sort)
+files_one=$(cd "$one" && find . -type f | LC_ALL=C sort)
+files_two=$(cd "$two" && find . -type f | LC_ALL=C sort)
+expect "the second release's files" "$files_two" "$files_one"
 # The Windows files, and the lists of every file's digest, differ by the
 # signatures alone: below.
-(cd "$one" && find . -type f ! -name '*.asc' ! -name InRelease ! -name Release.gpg ! -name "$windows*" \
-  ! -name SHA256SUMS ! -name '*.cdx.json') | while read -r f; do
-  cmp "$one/$f" "$two/$f"
+while read -r f; do
+  cmp -s "$one/$f" "$two/$f" || fail "$f differs between the two releases"
+done < <(cd "$one" && find . -type f ! -name '*.asc' ! -name InRelease ! -name Release.gpg ! -name "$windows*" \
+  ! -name SHA256SUMS ! -name '*.cdx.json')
+for dist in "$one" "$two"; do
+  (cd "$dist" && sha256sum --check --quiet SHA256SUMS) || fail "$dist/SHA256SUMS does not hold"
 done
-(cd "$one" && sha256sum --check --quiet SHA256SUMS)
-(cd "$two" && sha256sum --check --quiet SHA256SUMS)
 bash tests/AuthenticodeTest.sh "$one" "$two" "$authority/ca.pem"
 # The signed setup program's whole life under Wine, on a private X server:
 # what it installs, the uninstaller too, carries the authority's signature.
 unzip -q "$two/$windows.zip" -d "$tmp/signed-zip"
-# This machine's build has the capture tool already in the test command,
-# whose Windows stage may be building there at the same time.
-[ -x build/tools/capture-window ] || build build -- capture-window
+# This machine's build, which the test command made, has the capture tool.
+[ -x build/tools/capture-window ] || abort "this machine's build (build/) has no capture tool: scripts/test.sh makes it"
 start_xvfb
 NEWTON_AUTHENTICODE_CA=$authority/ca.pem NEWTON_WINDOWS_SETUP=$two/$windows-setup.exe \
   NEWTON_WINDOWS_PROGRAM=$tmp/signed-zip/$windows/newton-fractal.exe \
@@ -143,10 +115,10 @@ bash tests/SignedReleaseTest.sh "$two"
 
 # zip_holds ZIP FILE...: the zip holds its folder with exactly these files.
 zip_holds() {
-  local zip=$1
+  local zip=$1 held
   shift
-  diff -u <(printf '%s\n' "$@" | sed "s|^|$zip/|" | LC_ALL=C sort) \
-    <(unzip -Z1 "$one/$zip.zip" | grep -v "/$" | LC_ALL=C sort)
+  held=$(unzip -Z1 "$one/$zip.zip" | grep -v "/$" | LC_ALL=C sort)
+  expect "what $zip.zip holds" "$held" "$(printf '%s\n' "$@" | sed "s|^|$zip/|" | LC_ALL=C sort)"
 }
 zip_holds "newton-fractal-$version-windows-x86_64" LICENSE README.txt SDL2.dll THIRD-PARTY-NOTICES.txt \
   newton-fractal.exe
@@ -164,14 +136,8 @@ for zip in "$one"/*.zip; do
 done
 cp "$one"/*-setup.exe "$one"/*.cdx.json "$unpacked/"
 cp -a "$one/apt/dists" "$unpacked/apt"
-if grep -r -a -l -F -e "$PWD" -e "${clones[0]}" -e "${clones[1]}" -e build-deps "$unpacked"; then
-  echo "test-release.sh: these artifacts name a folder of the machine that built them" >&2
-  exit 1
-fi
+expect_quiet "the artifacts that name a folder of the machine that built them" \
+  "$(grep -r -a -l -F -e "$PWD" -e "${clones[0]}" -e "${clones[1]}" -e build-deps "$unpacked" || true)"
 ls "$one"
-# The signed release, kept for the Debian stage, which installs it from its
-# repository in other Debian releases (scripts/test-debian.sh packages).
-rm -rf build/release
-cp -a "$two" build/release
-git rev-parse HEAD >build/release/commit
+finish
 echo "=== release: the same bytes from both clones, $((SECONDS - start)) s"

@@ -2,21 +2,25 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
 #
-# The program in the browser: builds it (scripts/build-web.sh), runs its
-# unit tests under node, then the page in Chromium, Firefox and WebKit
-# (tests/WebTest.js).
+#   scripts/test-web.sh node | chromium | firefox | webkit
+#
+# The program in the browser, which scripts/build-web.sh built: its unit
+# tests under node, or the page in one engine (tests/WebTest.js), on a
+# private X server of its own, so that the engines run side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/x.sh
-source scripts/lib/node.sh
 
-start=$SECONDS
-bash scripts/build-web.sh
-bash scripts/setup.sh browser
-node_packages
 dir=build-wasm32-emscripten
-ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
-# Firefox and WebKit have WebGL only on an X display.
-start_xvfb
-node tests/WebTest.js "$dir"
-echo "=== web: $((SECONDS - start)) s"
+case "${1:-}" in
+  node)
+    bash scripts/setup.sh web
+    ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" ;;
+  chromium | firefox | webkit)
+    bash scripts/setup.sh browser
+    # Firefox and WebKit have WebGL only on an X display.
+    start_xvfb
+    engine=${1^}
+    node tests/WebTest.js "$dir" "^WebTest\\.$engine\\." ;;
+  *) echo "usage: scripts/test-web.sh node | chromium | firefox | webkit" >&2; exit 2 ;;
+esac

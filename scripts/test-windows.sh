@@ -2,47 +2,65 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
 #
-# The Windows program under Wine: builds it (scripts/build-windows.sh), runs
-# its unit and display tests under Wine, then the window tests of this
-# machine's build against it on a private X server, under this machine's
-# Wine and, on a display scaled to 150 %, under Debian 13's Wine 10, which
-# scales as Windows does; and the setup program's whole life in a prefix of
-# its own.
+#   scripts/test-windows.sh tests | wine | scaled | installer
+#
+# The Windows program under Wine, which scripts/build-windows.sh built,
+# each part on a private X server and in a Wine prefix of its own, so that
+# the parts run side by side:
+#
+#   tests      its unit and display tests, and its resources, under Wine
+#   wine       the window tests of this machine's build against it, under
+#              this machine's Wine
+#   scaled     the same on a display scaled to 150 %, under Debian 13's
+#              Wine 10, which scales as Windows does; its Debian 13 root
+#              is made and entered as root
+#   installer  the setup program's whole life, in a prefix of its own
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/x.sh
 source scripts/lib/wine.sh
 
-start=$SECONDS
-bash scripts/build-windows.sh
-bash scripts/setup.sh test
-build build -- window-tests capture-window
+part=${1:-}
+case "$part" in
+  tests | wine | scaled | installer) ;;
+  *) echo "usage: scripts/test-windows.sh tests | wine | scaled | installer" >&2; exit 2 ;;
+esac
+bash scripts/setup.sh windows
 dir=$PWD/build-x86_64-w64-mingw32
-
-start_xvfb
-start_wine "$dir/wine"
-ctest --test-dir "$dir" --output-on-failure
-
-# Wine 10 (tools/trixie-wine.sh), with a display at 150 % (144 DPI), in a
-# prefix of its own. Its Debian 13 root is made and entered as root.
-scaled=()
-if [ "$(id -u)" -eq 0 ]; then
-  tools/trixie-wine.sh --version
-  prefix=$dir/wine-scaled
-  rm -rf "$prefix"
-  WINEPREFIX=$prefix tools/trixie-wine.sh wineboot --init </dev/null >/dev/null 2>&1
-  WINEPREFIX=$prefix tools/trixie-wine.sh reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
-    /t REG_DWORD /d 144 /f >/dev/null
-  # shellcheck disable=SC2016 # expanded when the script exits
-  on_exit 'WINEPREFIX=$prefix tools/trixie-wine.sh wineserver -k 2>/dev/null || true'
-  scaled=(NEWTON_SCALED_WINE="$PWD/tools/trixie-wine.sh" NEWTON_SCALED_WINEPREFIX="$prefix")
-else
-  echo "test-windows.sh: not root, so no Debian 13 root: the display at 150 % is left out" >&2
+name=newton-fractal-$(project_version)-windows-x86_64
+programs=(NEWTON_WINDOWS_PROGRAM="$dir/$name/newton-fractal.exe"
+  NEWTON_WINDOWS_UNAWARE_PROGRAM="$dir/newton-fractal-unaware.exe")
+if [ ! -x build/tests/window-tests ] || [ ! -x build/tools/capture-window ]; then
+  echo "test-windows.sh: this machine's build (build/) has no window tests: scripts/test.sh makes it" >&2
+  exit 1
 fi
 
-name=newton-fractal-$(project_version)-windows-x86_64
-env NEWTON_WINDOWS_PROGRAM="$dir/$name/newton-fractal.exe" NEWTON_WINDOWS_SETUP="$dir/$name-setup.exe" \
-  NEWTON_WINDOWS_UNAWARE_PROGRAM="$dir/newton-fractal-unaware.exe" "${scaled[@]}" \
-  ctest --test-dir build --output-on-failure -R 'WineTest|WindowsInstallerTest'
-echo "=== windows: $((SECONDS - start)) s"
+start_xvfb
+case "$part" in
+  tests)
+    start_wine "$dir/wine"
+    ctest --test-dir "$dir" --output-on-failure ;;
+  wine)
+    start_wine "$dir/wine-window"
+    env "${programs[@]}" build/tests/window-tests --gtest_filter='WineTest.*' ;;
+  scaled)
+    if [ "$(id -u)" -ne 0 ]; then
+      echo "test-windows.sh: not root, so no Debian 13 root: the display at 150 % is not checked"
+      exit 0
+    fi
+    # Wine 10 (tools/trixie-wine.sh), with a display at 150 % (144 DPI).
+    tools/trixie-wine.sh --version
+    prefix=$dir/wine-scaled
+    rm -rf "$prefix"
+    WINEPREFIX=$prefix tools/trixie-wine.sh wineboot --init </dev/null >/dev/null 2>&1
+    WINEPREFIX=$prefix tools/trixie-wine.sh reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
+      /t REG_DWORD /d 144 /f >/dev/null
+    # shellcheck disable=SC2016 # expanded when the script exits
+    on_exit 'WINEPREFIX=$prefix tools/trixie-wine.sh wineserver -k 2>/dev/null || true'
+    env "${programs[@]}" NEWTON_SCALED_WINE="$PWD/tools/trixie-wine.sh" NEWTON_SCALED_WINEPREFIX="$prefix" \
+      build/tests/window-tests --gtest_filter='ScaledWineTest.*' ;;
+  installer)
+    env "${programs[@]}" NEWTON_WINDOWS_SETUP="$dir/$name-setup.exe" \
+      bash tests/InstallerTest.sh "$PWD/build/tools/capture-window" "$(project_version)" ;;
+esac

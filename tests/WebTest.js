@@ -569,7 +569,9 @@ async function main() {
       fs.rmSync(secondFolder, { recursive: true, force: true });
   }
   console.log(`${passed} passed, ${failed} failed`);
-  process.exit(failed ? 1 : 0);
+  if (passed + failed === 0)
+    console.log(`no check matches ${only}`);
+  process.exit(failed || !passed ? 1 : 0);
 }
 
 main().catch((error) => {

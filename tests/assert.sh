@@ -13,6 +13,13 @@ fail() {
   failures=$((failures + 1))
 }
 
+# abort WHAT...: one failure that ends the test at once, since nothing
+# after it can be checked.
+abort() {
+  fail "$@"
+  finish
+}
+
 # expect WHAT GOT WANT: GOT is WANT.
 expect() {
   [ "$2" = "$3" ] || fail "$1 is \"$2\", not \"$3\""
