@@ -36,7 +36,11 @@ lint_format() {
 # forgotten after 30 days unused.
 lint_tidy() {
   local dir=build-tidy passed=$newton_cache/clang-tidy-passed
-  command -v clang-tidy >/dev/null || { echo "clang-tidy is not installed (scripts/setup.sh test installs it)"; return 1; }
+  local version
+  if ! version=$(clang-tidy --version 2>&1); then
+    echo "clang-tidy does not run here (scripts/setup.sh test installs it): $version"
+    return 1
+  fi
   # A copied or moved tree brings a side build that names the old folder's
   # files: it is made afresh, never read.
   if [ -f "$dir/CMakeCache.txt" ] &&
