@@ -26,7 +26,7 @@ builds=(
   "clang-debug|clang++|Debug||ProgramTest"
   "gcc-sanitize|g++|Debug|$sanitize|"
 )
-common='WindowTest|WaylandTest|WineTest|WindowsInstallerTest|Memcheck|InstallTest|ReuseLint|DisplayAnswersTest'
+common='WindowTest|WaylandTest|Memcheck|InstallTest|ReuseLint|DisplayAnswersTest'
 
 # The call recorder is preloaded ahead of the sanitizer runtime; SDL leaves
 # a D-Bus buffer behind when video start-up fails.
