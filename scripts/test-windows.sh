@@ -50,12 +50,17 @@ case "$part" in
       exit 0
     fi
     # Wine 10 (tools/trixie-wine.sh), with a display at 150 % (144 DPI).
+    wine_quiet
     tools/trixie-wine.sh --version
     prefix=$dir/wine-scaled
     rm -rf "$prefix"
     WINEPREFIX=$prefix tools/trixie-wine.sh wineboot --init </dev/null >/dev/null 2>&1
     WINEPREFIX=$prefix tools/trixie-wine.sh reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
       /t REG_DWORD /d 144 /f >/dev/null
+    # Wine reads the display's DPI as it starts: its processes and server
+    # end, the registry saved, before the program starts them afresh.
+    WINEPREFIX=$prefix tools/trixie-wine.sh wineboot --shutdown </dev/null >/dev/null 2>&1
+    WINEPREFIX=$prefix tools/trixie-wine.sh wineserver -w
     # shellcheck disable=SC2016 # expanded when the script exits
     on_exit 'WINEPREFIX=$prefix tools/trixie-wine.sh wineserver -k 2>/dev/null || true'
     env "${programs[@]}" NEWTON_SCALED_WINE="$PWD/tools/trixie-wine.sh" NEWTON_SCALED_WINEPREFIX="$prefix" \

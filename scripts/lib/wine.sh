@@ -9,13 +9,20 @@ source "$(dirname "${BASH_SOURCE[0]}")/process.sh"
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 
+# wine_quiet: this shell's Wine, and what it starts, asks nothing and
+# writes nothing to the user's menus: no Mono or Gecko, whose installers
+# would ask; no menu files in $HOME from a shortcut; no debug lines.
+wine_quiet() {
+  export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
+}
+
 # wine_prefix PREFIX: makes PREFIX the Wine prefix of this shell and of
-# what it starts, and readies it once. No Mono or Gecko, whose installers
-# would ask; no menu files in $HOME from a shortcut. Wine's helper
+# what it starts, quiet, and readies it once. Wine's helper
 # processes keep the output they were started with; started here, they
 # hold /dev/null, not a test's pipes.
 wine_prefix() {
-  export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
+  export WINEPREFIX=$1
+  wine_quiet
   mkdir -p "$WINEPREFIX"
   "$wine" wineboot --init </dev/null >/dev/null 2>&1
 }
