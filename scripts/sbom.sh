@@ -44,9 +44,10 @@ component() {
 artifact() {
   artifact=$1
   shift
-  local target inside
+  local target inside sha256
   inside=$(for target in "$@"; do components "$target" "$sdl_source"; done | jq -s .)
-  jq -n --arg name "$artifact" --arg sha256 "$(sha256sum "$dist/$artifact" | cut -d' ' -f1)" \
+  sha256=$(sha256sum "$dist/$artifact" | cut -d' ' -f1)
+  jq -n --arg name "$artifact" --arg sha256 "$sha256" \
     --argjson inside "$inside" '{
       type: "file",
       "bom-ref": $name,

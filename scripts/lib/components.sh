@@ -19,37 +19,44 @@
 # Windows setup program adds: NSIS's stub and plug-in, also in the
 # uninstaller it leaves) or "web" (the .js and .wasm).
 components() {
-  local target=$1 sdl_source=$2 package
+  local target=$1 sdl_source=$2 package version musl
+  # Each version is looked up alone, so that a package that is not there
+  # fails the notices, not leaves a version out of them.
   case "$target" in
     windows)
       package=mingw-w64-x86-64-dev
+      version=$(package_version $package)
       dep5_stanzas "/usr/share/doc/$package/copyright" '^mingw-w64-libraries/winpthreads/(\*|include/|src/)' |
-        component winpthreads "$(upstream_version $package)" "MIT AND BSD-3-Clause" "$(package_pin $package)" \
-          "mingw-w64 winpthreads $(package_version $package), linked into newton-fractal.exe" \
+        component winpthreads "$(upstream "$version")" "MIT AND BSD-3-Clause" "$package=$version" \
+          "mingw-w64 winpthreads $version, linked into newton-fractal.exe" \
           "From the copyright file of Debian's package $package."
       package=gcc-mingw-w64-base
+      version=$(package_version $package)
       sed -n -e '/^GCC is Copyright/,/^ - libvtv/p' -e '/^GCC RUNTIME LIBRARY EXCEPTION/,/requirements of the license of GCC\./p' \
         "/usr/share/doc/$package/copyright" |
-        component "libgcc, libstdc++" "$(gcc_version $package)" "GPL-3.0-or-later WITH GCC-exception-3.1" "$(package_pin $package)" \
-          "GCC's runtime libraries (libgcc, libstdc++) $(package_version $package), linked into newton-fractal.exe" \
+        component "libgcc, libstdc++" "$(gcc_version "$version")" "GPL-3.0-or-later WITH GCC-exception-3.1" \
+          "$package=$version" "GCC's runtime libraries (libgcc, libstdc++) $version, linked into newton-fractal.exe" \
           "From the copyright file of Debian's package $package."
       sdl_component "$sdl_source" ;;
     setup)
       package=nsis
+      version=$(package_version $package)
       # The stub unpacks with LZMA: 7-Zip's decoder comes with it.
       dep5_stanzas "/usr/share/doc/$package/copyright" '^(\*$|Source/7zip/)' |
-        component NSIS "$(upstream_version $package)" "Zlib AND CPL-1.0" "$(package_pin $package)" \
-          "NSIS $(package_version $package): the setup program's and the uninstaller's stub with its LZMA decoder, and its UserInfo plug-in" \
+        component NSIS "$(upstream "$version")" "Zlib AND CPL-1.0" "$package=$version" \
+          "NSIS $version: the setup program's and the uninstaller's stub with its LZMA decoder, and its UserInfo plug-in" \
           "From the copyright file of Debian's package $package." ;;
     web)
       package=emscripten
+      version=$(package_version $package)
+      musl=$(musl_version)
       dep5_stanzas "/usr/share/doc/$package/copyright" '^\*$' |
-        component Emscripten "$(upstream_version $package)" "MIT OR NCSA" "$(package_pin $package)" \
-          "Emscripten $(package_version $package): its runtime, and its copies of LLVM's libc++, libc++abi and compiler-rt" \
+        component Emscripten "$(upstream "$version")" "MIT OR NCSA" "$package=$version" \
+          "Emscripten $version: its runtime, and its copies of LLVM's libc++, libc++abi and compiler-rt" \
           "From the copyright file of Debian's package $package, whose stanza for all of Emscripten covers these."
       dep5_stanzas "/usr/share/doc/$package/copyright" '^system/lib/libc/musl/' |
-        component musl "$(musl_version)" MIT "$(package_pin $package)" \
-          "musl, the C library, as Emscripten $(package_version $package) ships it" \
+        component musl "$musl" MIT "$package=$version" \
+          "musl, the C library, as Emscripten $version ships it" \
           "From the copyright file of Debian's package $package."
       sdl_component "$sdl_source" \
         ", changed by this project (packaging/web/sdl2-frame-per-paint.patch)" ;;
@@ -71,11 +78,6 @@ package_version() {
   dpkg-query -W -f='${Version}\n' "$1" | head -n 1
 }
 
-# package_pin PACKAGE: PACKAGE=VERSION, as apt names one version.
-package_pin() {
-  echo "$1=$(package_version "$1")"
-}
-
 # upstream VERSION: a Debian version as its makers gave it: without the
 # epoch, the revision or Debian's repacking.
 upstream() {
@@ -84,15 +86,10 @@ upstream() {
   echo "${version%[+~]dfsg*}"
 }
 
-# upstream_version PACKAGE: the installed package's upstream version.
-upstream_version() {
-  upstream "$(package_version "$1")"
-}
-
-# gcc_version PACKAGE: the version of GCC that a gcc-mingw-w64 package
-# carries (its version is mingw-w64's packaging's, then GCC's).
+# gcc_version VERSION: the version of GCC that a gcc-mingw-w64 package of
+# VERSION carries (its version is mingw-w64's packaging's, then GCC's).
 gcc_version() {
-  package_version "$1" | sed 's/^[0-9]*://; s/[-+~].*//'
+  sed 's/^[0-9]*://; s/[-+~].*//' <<<"$1"
 }
 
 # musl_version: the version of musl that the installed Emscripten ships.
