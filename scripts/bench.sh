@@ -7,6 +7,7 @@
 # user meets; and, where the page is built, its drawing in each browser
 # engine on the same X server.
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/x.sh

@@ -11,6 +11,7 @@
 #
 # With --no-tests, only the program: what a release needs.
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/sdl.sh

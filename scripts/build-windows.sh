@@ -17,6 +17,7 @@
 # installs too, the setup program's uninstaller and the setup program. The
 # program is signed as a copy: the build's own stays as it was built.
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/sdl.sh

@@ -9,6 +9,7 @@
 # but the cache folder, which the root shares, and how this machine
 # reaches the network.
 set -euo pipefail
+shopt -s inherit_errexit
 source "$(dirname "$0")/lib/roots.sh"
 
 environment=(env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin

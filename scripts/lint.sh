@@ -12,6 +12,7 @@
 # what is wrong; any finding fails the run. Installs nothing: the test
 # command's set-up does (scripts/setup.sh test).
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/node.sh

@@ -6,6 +6,7 @@
 # origin of docs/newton-fractal.png, at each size the desktop asks for, and
 # the Windows program's icon with the sizes Explorer shows, in one file.
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh capture

@@ -14,8 +14,6 @@
 # library, and SDL2, all in the .js and .wasm. The list is
 # scripts/lib/components.sh's, which the SBOM shares.
 set -euo pipefail
-# The components are read inside command substitutions: a failure there
-# fails the script too.
 shopt -s inherit_errexit
 source "$(dirname "$0")/lib/components.sh"
 

@@ -14,6 +14,7 @@
 #
 # Each is kept, and made again only when what it is made from changes.
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/node.sh

@@ -19,6 +19,7 @@
 # NEWTON_SIGNING_KEY, its signed apt repository: the same bytes as in the
 # whole release, for what installs the package.
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/sdl.sh

@@ -6,6 +6,7 @@
 # display that answers it draws on a private X server instead and saves
 # the picture.
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/x.sh

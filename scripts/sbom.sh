@@ -14,8 +14,6 @@
 # same bytes: its time is SOURCE_DATE_EPOCH's, and its serial number comes
 # from the artifacts' digests.
 set -euo pipefail
-# The components are read inside command substitutions: a failure there
-# fails the script too.
 shopt -s inherit_errexit
 source "$(dirname "$0")/lib/components.sh"
 

@@ -5,6 +5,7 @@
 # Refreshes docs/newton-fractal.png: runs the program in a private X server,
 # waits for the finished picture, and saves the window as the server shows it.
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/x.sh

@@ -28,6 +28,7 @@
 #
 # Nothing is fetched when everything is already there.
 set -euo pipefail
+shopt -s inherit_errexit
 source "$(dirname "$0")/lib/build.sh"
 
 packages=(cmake g++ make libsdl2-dev x11-utils)

@@ -16,6 +16,7 @@
 # The key stays in the keyring: nothing of it but the public key is written.
 # With --check, it only checks that the key is there to sign with.
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/zip.sh

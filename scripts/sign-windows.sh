@@ -16,6 +16,7 @@
 # before anything is built. scripts/build-windows.sh calls it, and makensis
 # for the setup program's uninstaller and for the setup program itself.
 set -euo pipefail
+shopt -s inherit_errexit
 
 pkcs12=${NEWTON_AUTHENTICODE_PKCS12:-}
 password=${NEWTON_AUTHENTICODE_PASSWORD:-}

@@ -16,6 +16,7 @@
 # runs of its program would check its loop again, which clang++ optimised
 # and the sanitized build check too.
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 

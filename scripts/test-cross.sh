@@ -9,6 +9,7 @@
 # targets' SDL2 and qemu-user; for s390x it builds SDL2 from Debian's
 # sources (scripts/lib/sdl.sh).
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/sdl.sh

@@ -24,6 +24,7 @@
 # Debian testing's archive may be unusable for a day: then the stage says
 # so and goes on, and fails only on the program's own faults.
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 if [ "$(id -u)" -ne 0 ]; then
   echo "test-debian.sh: skipped: roots need root; run the test command as root, as CI does," \

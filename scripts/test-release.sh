@@ -23,6 +23,7 @@
 # users check (tests/SignedReleaseTest.sh), and the signed setup program's
 # whole life under Wine (tests/InstallerTest.sh).
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/process.sh

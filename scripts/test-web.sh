@@ -8,6 +8,7 @@
 # tests under node, or the page in one engine (tests/WebTest.js), on a
 # private X server of its own, so that the engines run side by side.
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source scripts/lib/x.sh
 

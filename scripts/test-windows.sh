@@ -16,6 +16,7 @@
 #              is made and entered as root
 #   installer  the setup program's whole life, in a prefix of its own
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/x.sh

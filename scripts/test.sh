@@ -22,6 +22,7 @@
 # failing stage's whole output is shown; every stage's is kept in
 # build/Testing/Temporary/LastTest.log.
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/x.sh

@@ -19,6 +19,7 @@
 # the zip and in the setup program is the same: signing changed nothing
 # else. SHA256SUMS and the SBOM give the signed files' digests.
 set -euo pipefail
+shopt -s inherit_errexit
 here=$(dirname "$0")
 source "$here/assert.sh"
 source "$here/../scripts/lib/process.sh"

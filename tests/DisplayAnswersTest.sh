@@ -7,6 +7,7 @@
 # forwarding), a Wayland socket that is not there, and no display at all
 # do not.
 set -euo pipefail
+shopt -s inherit_errexit
 source "$(dirname "$0")/assert.sh"
 needs_x
 x_lib=$(dirname "$0")/../scripts/lib/x.sh

@@ -13,6 +13,7 @@
 #     the program unpacked from it shows the exact picture on the X server
 #     in DISPLAY and exits 0 when its window is closed.
 set -euo pipefail
+shopt -s inherit_errexit
 source "$(dirname "$0")/assert.sh"
 source "$(dirname "$0")/../scripts/lib/x.sh"
 

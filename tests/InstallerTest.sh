@@ -24,6 +24,7 @@
 # (PEM), the installed program and the uninstaller it left on disk must
 # carry signatures that osslsigncode verifies against it.
 set -euo pipefail
+shopt -s inherit_errexit
 source "$(dirname "$0")/assert.sh"
 source "$(dirname "$0")/../scripts/lib/wine.sh"
 source "$(dirname "$0")/../scripts/lib/x.sh"

@@ -5,6 +5,7 @@
 #   ReuseTest.sh SOURCE: every file of the project in SOURCE, a clone or an
 #   unpacked source archive, states its copyright and license (reuse lint).
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$1"
 source scripts/lib/build.sh
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then

@@ -16,6 +16,7 @@
 # signed it. The SBOM passes CycloneDX's own schema and lists every
 # artifact with its digest.
 set -euo pipefail
+shopt -s inherit_errexit
 here=$(dirname "$0")
 source "$here/assert.sh"
 source "$here/../scripts/lib/process.sh"

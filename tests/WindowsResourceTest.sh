@@ -10,6 +10,7 @@
 #   per-monitor DPI awareness (version 2, and the older element), Windows 10
 #   and 11, UTF-8 as its code page and that it runs as its user.
 set -euo pipefail
+shopt -s inherit_errexit
 source "$(dirname "$0")/assert.sh"
 
 exe=$1 ico=$2 version=$3

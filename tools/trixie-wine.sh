@@ -12,6 +12,7 @@
 # environment pass through, and so does every path of the project's tree.
 # With wineserver first, its Wine server instead.
 set -euo pipefail
+shopt -s inherit_errexit
 source "$(dirname "$0")/../scripts/lib/roots.sh"
 
 debian_root trixie-wine trixie wine wine64
