@@ -182,8 +182,15 @@ package_tests() {
       echo "=== Debian $release: no weston of its own today (its archive, above): not on Wayland"
     fi
   fi
-  NEWTON_PROGRAM=$dir/newton-fractal NEWTON_WESTON=$weston build/tests/window-tests \
-    --gtest_filter="WindowTest.*:NoVideoTest.*${weston:+:WaylandTest.*}"
+  # On testing, SDL 3 scales the window to a scaled Wayland output.
+  local tests='WindowTest.*:NoVideoTest.*' scaled=()
+  [ -z "$weston" ] || tests+=':WaylandTest.*'
+  if [ "$release" = testing ] && [ -n "$weston" ]; then
+    tests+=':ScaledWaylandTest.*'
+    scaled=(NEWTON_SCALES_TO_DISPLAY=1)
+  fi
+  env NEWTON_PROGRAM="$dir/newton-fractal" NEWTON_WESTON="$weston" "${scaled[@]}" \
+    build/tests/window-tests --gtest_filter="$tests"
 
   if [ "$release" = testing ]; then
     sdl3_check "$dir/newton-fractal"

@@ -18,7 +18,8 @@
 
 namespace {
 
-// weston's output: room for the window and its title bar below the panel.
+// weston's output, unscaled: room for the window and its title bar below
+// the panel.
 const int outputWidth = 1600, outputHeight = 1000;
 // Where libdecor's close button lies, from the top right corner of the
 // window's content, by the plugin that draws its title bar, known by the
@@ -41,9 +42,9 @@ const TitleBar* LoadedTitleBar(int pid)
             return &bar;
     return nullptr;
 }
-// A spot on weston's panel, along the top of its output, where no window
+// How far down weston's output a spot on its panel lies, where no window
 // goes.
-const int panelX = outputWidth / 2, panelY = 8;
+const int panelY = 8;
 
 // Whether the picture lies anywhere in the capture of a screen width
 // pixels wide, and where its top left corner is.
@@ -70,6 +71,9 @@ protected:
     Child weston, program;
     std::string runtimeDir;
     Window output = 0;
+    // weston's output scale, and its window's size on the X server: each
+    // of its output's pixels is scale × scale of the screen's.
+    int scale = 1, screenWidth = outputWidth, screenHeight = outputHeight;
 
     void SetUp() override
     {
@@ -81,12 +85,12 @@ protected:
         runtimeDir = dir;
         // The test command names another release's weston in NEWTON_WESTON.
         const char* named = std::getenv("NEWTON_WESTON");
-        weston = Child::Start({named != nullptr ? named : WESTON, "--backend=x11-backend.so",
-                               "--use-pixman", "--no-config", "--idle-time=0",
-                               "--width=" + std::to_string(outputWidth),
-                               "--height=" + std::to_string(outputHeight), "--socket=wayland-test",
-                               "--log=" + runtimeDir + "/weston.log"},
-                              {{"XDG_RUNTIME_DIR", runtimeDir}, {"WAYLAND_DISPLAY", ""}});
+        weston = Child::Start(
+            {named != nullptr ? named : WESTON, "--backend=x11-backend.so", "--use-pixman",
+             "--no-config", "--idle-time=0", "--width=" + std::to_string(screenWidth / scale),
+             "--height=" + std::to_string(screenHeight / scale), "--scale=" + std::to_string(scale),
+             "--socket=wayland-test", "--log=" + runtimeDir + "/weston.log"},
+            {{"XDG_RUNTIME_DIR", runtimeDir}, {"WAYLAND_DISPLAY", ""}});
         ASSERT_TRUE(WaitWhileRunning(
             weston,
             [&] {
@@ -97,7 +101,7 @@ protected:
             << "weston";
         // weston draws its pointer into its output; on the panel it hides
         // no part of the picture.
-        ASSERT_NO_FATAL_FAILURE(Point(panelX, panelY));
+        ASSERT_NO_FATAL_FAILURE(Point(screenWidth / 2, panelY));
     }
 
     void TearDown() override
@@ -116,14 +120,14 @@ protected:
     // far corner of the larger X screen, then enters it at the spot.
     void Point(int spotX, int spotY, const std::vector<std::string>& then = {})
     {
-        int screenWidth = 0, screenHeight = 0;
-        x.Size(x.Root(), screenWidth, screenHeight);
-        ASSERT_TRUE(screenWidth > outputWidth && screenHeight > outputHeight)
+        int rootWidth = 0, rootHeight = 0;
+        x.Size(x.Root(), rootWidth, rootHeight);
+        ASSERT_TRUE(rootWidth > screenWidth && rootHeight > screenHeight)
             << "the X screen has no room outside weston's window";
         std::vector<std::string> argv = {XDOTOOL,
                                          "mousemove",
-                                         std::to_string(screenWidth - 1),
-                                         std::to_string(screenHeight - 1),
+                                         std::to_string(rootWidth - 1),
+                                         std::to_string(rootHeight - 1),
                                          "mousemove",
                                          "--window",
                                          std::to_string(output),
@@ -135,21 +139,49 @@ protected:
         ASSERT_TRUE(tool.WaitFor(r));
         ASSERT_TRUE(ExitedWith(r, 0)) << "xdotool failed: " << r.out;
     }
+
+    // The program on weston, with its renderer as SDL picks it; waits until
+    // the exact picture is on the screen, one of its pixels to each of the
+    // screen's, and says where its top left corner is.
+    void StartProgramOnWeston(int& left, int& top)
+    {
+        program = StartProgram({{"SDL_VIDEODRIVER", "wayland"},
+                                {"SDL_RENDER_DRIVER", ""},
+                                {"WAYLAND_DISPLAY", "wayland-test"},
+                                {"XDG_RUNTIME_DIR", runtimeDir},
+                                {"DISPLAY", ""}});
+        const std::vector<uint32_t> want = PictureRgb();
+        ASSERT_TRUE(WaitWhileRunning(
+            program, [&] { return FindPicture(x.Capture(output), screenWidth, want, left, top); },
+            "exact finished picture in weston's output", 100))
+            << "the program";
+    }
+};
+
+// weston with its output scaled to 200 %, as on a 4K screen. sdl2-compat,
+// which runs SDL 2 programs on SDL 3, has SDL 3 scale the window to the
+// display there: the window is 1280 × 720 of the screen's own pixels at
+// any scale, as the manifest makes it on Windows. Real SDL 2 has no such
+// setting, and the compositor enlarges its window. The test command names
+// NEWTON_SCALES_TO_DISPLAY where SDL 3 runs the program.
+class ScaledWaylandTest : public WaylandTest {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("NEWTON_SCALES_TO_DISPLAY") == nullptr)
+            GTEST_SKIP() << "only SDL 3 through sdl2-compat scales the window to the display; the "
+                            "test command names NEWTON_SCALES_TO_DISPLAY where it runs the program";
+        scale = 2;
+        screenWidth = 1800;
+        screenHeight = 1000;
+        WaylandTest::SetUp();
+    }
 };
 
 TEST_F(WaylandTest, ShowsTheExactPictureAndClosesWithStatusZero)
 {
-    program = StartProgram({{"SDL_VIDEODRIVER", "wayland"},
-                            {"SDL_RENDER_DRIVER", ""},
-                            {"WAYLAND_DISPLAY", "wayland-test"},
-                            {"XDG_RUNTIME_DIR", runtimeDir},
-                            {"DISPLAY", ""}});
-    const std::vector<uint32_t> want = PictureRgb();
     int left = 0, top = 0;
-    ASSERT_TRUE(WaitWhileRunning(
-        program, [&] { return FindPicture(x.Capture(output), outputWidth, want, left, top); },
-        "exact finished picture in weston's output", 100))
-        << "the program";
+    ASSERT_NO_FATAL_FAILURE(StartProgramOnWeston(left, top));
 
     const TitleBar* bar = LoadedTitleBar(program.pid);
     ASSERT_NE(bar, nullptr)
@@ -173,6 +205,12 @@ TEST_F(WaylandTest, ShowsTheExactPictureAndClosesWithStatusZero)
     ASSERT_TRUE(ended) << "the program did not end after three clicks on its close button";
     EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
     EXPECT_EQ(r.out, "");
+}
+
+TEST_F(ScaledWaylandTest, ShowsTheExactPictureInTheScreensOwnPixels)
+{
+    int left = 0, top = 0;
+    ASSERT_NO_FATAL_FAILURE(StartProgramOnWeston(left, top));
 }
 
 } // namespace
