@@ -17,7 +17,7 @@
 #   --native  this machine's builds only: that one, then the other builds
 #             (clang++, unoptimised, sanitized)
 #
-# CTest starts the longest stages first, runs as many at once as the
+# CTest starts the longest stages first, runs two more at once than the
 # machine has cores, and starts a stage once what it needs is made. A
 # failing stage's whole output is shown; every stage's is kept in
 # build/Testing/Temporary/LastTest.log.
@@ -48,6 +48,8 @@ build build -DNEWTON_TESTS=ON -DNEWTON_WERROR=ON -DNEWTON_STAGES=ON
 echo "=== build: $((SECONDS - start)) s"
 
 start_xvfb
-ctest --test-dir build --output-on-failure --test-output-size-failed 10000000 -j"$(nproc)" \
+# Two more at once than the machine has cores: the tests that make roots
+# and install packages mostly wait on the network and the disk.
+ctest --test-dir build --output-on-failure --test-output-size-failed 10000000 -j$(($(nproc) + 2)) \
   ${labels[@]+"${labels[@]}"}
 echo "=== all: $((SECONDS - start)) s"
