@@ -4,7 +4,7 @@
 #
 # Anyone can rebuild a release bit for bit: makes the release of HEAD
 # (scripts/release.sh) in two clones, in folders of different names and
-# depths, one after the other, and compares every file. The clones share
+# depths, both at once, and compares every file. The clones share
 # this tree's SDL2 for Windows and for the browser, built once, and its
 # sources (build-deps/), so that neither clone builds or fetches them
 # again; that every artifact is free of any folder of this machine's, this
@@ -67,14 +67,12 @@ for clone in "${clones[@]}"; do
 done
 one=${clones[0]}/dist two=${clones[1]}/dist
 
+# The two releases are made at once, each in its own clone.
 echo "=== release in ${clones[0]}, unsigned, then signed with OpenPGP"
 (cd "${clones[0]}" && NEWTON_SIGNING_KEY='' NEWTON_AUTHENTICODE_PKCS12='' bash scripts/release.sh \
-  2>"$tmp/unsigned.err" >/dev/null) || abort "the unsigned release: $(cat "$tmp/unsigned.err")"
-if ! grep -q 'release is UNSIGNED' "$tmp/unsigned.err" || ! grep -q 'Windows files are UNSIGNED' "$tmp/unsigned.err" ||
-  ls "$one"/*.asc "$one"/*.gpg "$one/apt" >/dev/null 2>&1; then
-  fail "a release without a key is not plainly unsigned"
-fi
-(cd "${clones[0]}" && NEWTON_SIGNING_KEY=$key bash scripts/sign-release.sh >/dev/null)
+  2>"$tmp/unsigned.err" >/dev/null) &
+unsigned=$!
+on_exit "pkill -P $unsigned 2>/dev/null || true"
 
 echo "=== a certificate that cannot sign stops the release before it builds"
 if (cd "${clones[1]}" && NEWTON_AUTHENTICODE_PKCS12=$authority/signer.p12 NEWTON_AUTHENTICODE_PASSWORD=wrong \
@@ -88,6 +86,13 @@ fi
 echo "=== release in ${clones[1]}, signed with OpenPGP and Authenticode"
 (cd "${clones[1]}" && NEWTON_SIGNING_KEY=$key NEWTON_AUTHENTICODE_PKCS12=$authority/signer.p12 \
   bash scripts/release.sh >/dev/null)
+
+wait "$unsigned" || abort "the unsigned release: $(cat "$tmp/unsigned.err")"
+if ! grep -q 'release is UNSIGNED' "$tmp/unsigned.err" || ! grep -q 'Windows files are UNSIGNED' "$tmp/unsigned.err" ||
+  ls "$one"/*.asc "$one"/*.gpg "$one/apt" >/dev/null 2>&1; then
+  fail "a release without a key is not plainly unsigned"
+fi
+(cd "${clones[0]}" && NEWTON_SIGNING_KEY=$key bash scripts/sign-release.sh >/dev/null)
 
 windows=newton-fractal-$version-windows-x86_64
 files_one=$(cd "$one" && find . -type f | LC_ALL=C sort)
