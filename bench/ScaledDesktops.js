@@ -6,8 +6,7 @@
 // with each pixel as 2 × 2 of the screen's, or else the size of what
 // covers the background, resampled. The picture has no grey but black: a
 // compositor that darkens the background, or a grey title bar, is still
-// background. Each shot is named by its folder
-// and file.
+// background. Each shot is named by its folder and file.
 //
 //   node bench/ScaledDesktops.js BUILD_DIR PICTURE.png SHOT.png...
 //
@@ -20,6 +19,7 @@ const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const { PNG } = require('pngjs');
+const { pictureFacts } = require('../tools/WebBrowsers');
 
 const read = (file) => PNG.sync.read(fs.readFileSync(file));
 
@@ -85,7 +85,7 @@ function covered(shot) {
 
 function main() {
   const [buildDir, pictureFile, ...shots] = process.argv.slice(2);
-  const facts = JSON.parse(fs.readFileSync(path.join(buildDir, 'picture.json'), 'utf8'));
+  const facts = pictureFacts(buildDir);
   const picture = read(pictureFile);
   const bgra = Buffer.alloc(picture.width * picture.height * 4);
   for (let i = 0; i < picture.width * picture.height; i++) {

@@ -62,13 +62,11 @@ sway_shots() {
 # server of its own, PROGRAM on it with SDL's Wayland driver, its window
 # captured as OUT/weston-NAME.png.
 weston_shot() {
-  local out=$1 name=$2 program=$3 runtime xvfb weston drawing window
+  local out=$1 name=$2 program=$3 runtime weston drawing window
   runtime=$(mktemp -d)
-  Xvfb :77 -screen 0 3900x2300x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  sleep 2
+  XVFB_SIZE=3900x2300 start_xvfb
   printf '[core]\nidle-time=0\n[shell]\nbackground-color=0xffffffff\npanel-position=none\n' >"$runtime/weston.ini"
-  DISPLAY=:77 XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY='' weston --backend=x11-backend.so --use-pixman \
+  XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY='' weston --backend=x11-backend.so --use-pixman \
     --config="$runtime/weston.ini" --width=1920 --height=1080 --scale=2 --socket=wayland-shot \
     --log="$runtime/weston.log" &
   weston=$!
@@ -76,15 +74,14 @@ weston_shot() {
   DISPLAY='' XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-shot SDL_VIDEODRIVER=wayland "$program" &
   drawing=$!
   sleep "$draw_seconds"
-  window=$(DISPLAY=:77 xwininfo -root -tree | awk '/"Weston Compositor/ { print $1; exit }')
-  DISPLAY=:77 import -window "$window" "$out/weston-$name.png"
+  window=$(xwininfo -root -tree | awk '/"Weston Compositor/ { print $1; exit }')
+  import -window "$window" "$out/weston-$name.png"
   kill "$drawing" "$weston"
   wait "$weston" || true
-  kill "$xvfb"
-  wait "$xvfb" || true
   rm -rf "$runtime"
 }
 
+source scripts/lib/x.sh
 case "${1:-}" in
   sway) shift; sway_shots "$@"; exit 0 ;;
   weston) shift; weston_shot "$@"; exit 0 ;;
