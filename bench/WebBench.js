@@ -5,7 +5,9 @@
 // Firefox, WebKit): as a user opens it, and with each of SDL's renderers
 // named in the address; from navigation to its first and its last shown
 // row, and as a ratio to the desktop program's time when one is given
-// (scripts/bench.sh gives it, from the same X server). The page is timed
+// (scripts/bench.sh gives it, from the same X server), and to the native
+// program's own time on SDL's dummy driver with its software renderer,
+// which needs no window system at all. The page is timed
 // by wrapping its canvas uploads, so nothing else (no screenshot) slows
 // the drawing: with the software renderer, each putImageData is looked at
 // for its first and last rows; with WebGL, each row is one draw call.
@@ -14,9 +16,11 @@
 // while the finished page idles, in cores. Needs an X display in DISPLAY,
 // as the page's test does.
 //
-//   node bench/WebBench.js BUILD_DIR [RUNS [DESKTOP_MS]]
+//   node bench/WebBench.js BUILD_DIR [RUNS [DESKTOP_MS [DUMMY_MS [PAGES]]]]
 //
 // BUILD_DIR is the browser's build folder, with the page in its web/.
+// PAGES, a regular expression, picks among the pages timed: "as opened",
+// "WebGL", "software" (all three when not given).
 
 'use strict';
 
@@ -115,26 +119,38 @@ async function main() {
   const { height } = pictureFacts(buildDir);
   const runs = Number(process.argv[3] || 3);
   const desktopMs = Number(process.argv[4] || 0);
+  const dummyMs = Number(process.argv[5] || 0);
+  const pages = new RegExp(process.argv[6] || '');
+  // The last row against the desktop program and the dummy-driver run.
+  const against = (ms) => {
+    const ratios = [];
+    if (desktopMs)
+      ratios.push(`${(ms / desktopMs).toFixed(2)} × the desktop`);
+    if (dummyMs)
+      ratios.push(`${(ms / dummyMs).toFixed(2)} × the dummy driver`);
+    return ratios.length ? ` (${ratios.join(', ')})` : '';
+  };
   const server = await serve(path.join(buildDir, 'web'), recorder(height));
   const origin = originOf(server);
   try {
     for (const engine of engines) {
       for (const [name, query] of [['as opened', ''], ['WebGL', '?SDL_RENDER_DRIVER=opengles2'],
-        ['software', '?SDL_RENDER_DRIVER=software']]) {
+        ['software', '?SDL_RENDER_DRIVER=software']].filter(([page]) => pages.test(page))) {
         const times = [];
         for (let run = 1; run <= runs; run++) {
           const { first, last, gaps, cores } = await timeOnce(engine, `${origin}/index.html${query}`);
-          times.push({ first, last });
-          const ratio = desktopMs ? ` (${(last / desktopMs).toFixed(2)} × the desktop)` : '';
+          times.push({ first, last, gap: gaps.drawing });
+          const ratio = against(last);
           console.log(`${engine.padEnd(9)} ${name.padEnd(9)} run ${run}: first row ${(first / 1000).toFixed(2)} s, ` +
             `last row ${(last / 1000).toFixed(2)} s${ratio}; longest gap between frames ` +
             `${gaps.start.toFixed(0)} ms before the first row, ${gaps.drawing.toFixed(0)} ms while drawing; ` +
             `idle ${cores.toFixed(2)} cores`);
         }
         const median = (key) => times.map((time) => time[key]).sort((a, b) => a - b)[(runs - 1) >> 1];
-        const ratio = desktopMs ? ` (${(median('last') / desktopMs).toFixed(2)} × the desktop)` : '';
+        const ratio = against(median('last'));
+        const longest = Math.max(...times.map((time) => time.gap));
         console.log(`${engine.padEnd(9)} ${name.padEnd(9)} median:  first row ${(median('first') / 1000).toFixed(2)} s, ` +
-          `last row ${(median('last') / 1000).toFixed(2)} s${ratio}`);
+          `last row ${(median('last') / 1000).toFixed(2)} s${ratio}; longest gap while drawing ${longest.toFixed(0)} ms`);
       }
     }
   } finally {

@@ -32,6 +32,9 @@ time_run() {
 }
 
 time_run "off-screen: dummy driver, software renderer" SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software
+# The page's times are also given against this one: the program with no
+# window system to show its rows.
+dummy_ms=$run_ms
 time_run "no display: SDL's fallback (offscreen, OpenGL on Mesa)" -u DISPLAY -u WAYLAND_DISPLAY
 start_xvfb
 time_run "Xvfb: software renderer" SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software
@@ -50,5 +53,5 @@ echo "desktop program on Xvfb, median: $desktop_ms ms"
 if [ -f build-wasm32-emscripten/picture.json ]; then
   bash scripts/setup.sh browser
   node_packages
-  node bench/WebBench.js build-wasm32-emscripten 3 "$desktop_ms"
+  node bench/WebBench.js build-wasm32-emscripten 3 "$desktop_ms" "$dummy_ms"
 fi
