@@ -4,22 +4,36 @@
 // Emscripten library, browser build only. SDL gives control back to the
 // page after every present with emscripten_sleep(0), which Emscripten
 // answers with setTimeout(…, 0). Browsers clamp such nested timers to 4 ms
-// (Firefox and WebKit do), 720 rows then wait about three seconds for
-// nothing. A MessageChannel message is a task of its own that no engine
-// delays. But an engine may put such tasks ahead of painting: a row that
-// finds the browser's next animation frame overdue waits for it, so that
-// the page paints and answers at least every frameWaitMs and a row.
+// (Firefox and WebKit do): 720 rows would then wait about three seconds
+// for nothing. Here a zero-delay sleep is answered so:
+// - Within sliceMs of the page's last turn, it ends at once: a row takes
+//   about a millisecond, and a turn of the page's event loop for every one
+//   costs about as much again (WebKit) for nothing the page needs. The
+//   page so gets a turn at least every sliceMs and a row.
+// - Otherwise the page gets its turn, and the program goes on in a message
+//   posted to the window, a task of its own that no engine delays (a
+//   MessageChannel's goes through another process in WebKit, a millisecond
+//   a turn).
+// - Engines may run such tasks ahead of painting, though: a sleep that
+//   finds the animation frame late (none for a frame's time and lateMs)
+//   waits for it, and goes on in a message posted from it, once it is
+//   painted.
 // Longer sleeps (the idle wait's 16 ms) keep their real timers.
 /* global mergeInto, LibraryManager, Asyncify -- Emscripten's, where it places a library */
 /* global safeSetTimeout, callUserCallback, runtimeKeepalivePush, runtimeKeepalivePop, zeroDelaySleep
    -- the functions named in __deps below, and this library's own state */
 mergeInto(LibraryManager.library, {
   $zeroDelaySleep: {
-    port: null,
+    post: null,
     wakeUps: [],
-    // When the animation frame now awaited was asked for; 0 when none is.
-    frameAsked: 0,
-    frameWaitMs: 40,
+    sliceMs: 4,
+    // When the page last had its turn.
+    lastTurn: 0,
+    // Whether an animation frame is asked for, and when the last one came.
+    frameAsked: false,
+    lastFrame: 0,
+    frameMs: 1000 / 60,
+    lateMs: 4,
     // How many wait for the frame, to be woken after it is painted.
     frameWaiting: 0,
   },
@@ -30,34 +44,42 @@ mergeInto(LibraryManager.library, {
       Asyncify.handleSleep((wakeUp) => safeSetTimeout(wakeUp, ms));
       return;
     }
+    const sleep = zeroDelaySleep;
+    // Not while the program's stack is being rewound into this sleep: that
+    // is its own wake-up, which handleSleep ends.
+    if (Asyncify.state === Asyncify.State.Normal && performance.now() - sleep.lastTurn < sleep.sliceMs)
+      return;
     Asyncify.handleSleep((wakeUp) => {
-      const sleep = zeroDelaySleep;
-      // Made on first use: a listening port keeps node running, and the
-      // tests under node never sleep.
-      if (!sleep.port) {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = () => {
+      // Made on first use: the tests under node never sleep.
+      if (!sleep.post) {
+        const tag = 'zero-delay-sleep';
+        addEventListener('message', (event) => {
+          if (event.source !== window || event.data !== tag)
+            return;
+          event.stopImmediatePropagation();
+          sleep.lastTurn = performance.now();
           runtimeKeepalivePop();
           callUserCallback(sleep.wakeUps.shift());
-        };
-        sleep.port = channel.port2;
+        });
+        sleep.post = () => window.postMessage(tag, '*');
       }
       runtimeKeepalivePush();
       sleep.wakeUps.push(wakeUp);
       const now = performance.now();
       if (!sleep.frameAsked) {
-        sleep.frameAsked = now;
+        sleep.frameAsked = true;
         requestAnimationFrame(() => {
-          sleep.frameAsked = 0;
+          sleep.frameAsked = false;
+          sleep.lastFrame = performance.now();
           // Posted from the frame's callback: handled once it is painted.
           for (; sleep.frameWaiting > 0; sleep.frameWaiting--)
-            sleep.port.postMessage(0);
+            sleep.post();
         });
       }
-      if (now - sleep.frameAsked > sleep.frameWaitMs)
+      if (sleep.lastFrame && now - sleep.lastFrame > sleep.frameMs + sleep.lateMs)
         sleep.frameWaiting++;
       else
-        sleep.port.postMessage(0);
+        sleep.post();
     });
   },
 });
