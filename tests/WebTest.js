@@ -194,11 +194,61 @@ async function seenDrawing(check) {
   }
 }
 
-// The page drawn with a renderer, from navigation on.
+// Served in the page ahead of its own scripts: what the 2D canvas holds
+// after each upload to it, read back from the canvas, as each row's digest
+// and whether the row is all black. The page uploads only when the browser
+// paints, so these are the frames shown.
+const paintRecorder = `
+  window.paints = [];
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    const result = put.apply(this, args);
+    const { width, height } = this.canvas;
+    const words = new Uint32Array(this.getImageData(0, 0, width, height).data.buffer);
+    const rows = [];
+    for (let y = 0; y < height; y++) {
+      let hash = 2166136261, lit = 0;
+      for (let i = y * width; i < (y + 1) * width; i++) {
+        hash = Math.imul(hash ^ words[i], 16777619);
+        lit |= words[i] & 0xffffff;
+      }
+      rows.push(lit ? hash >>> 0 : -1);
+    }
+    paints.push(rows);
+    return result;
+  };`;
+
+// Every frame that the canvas was given while drawing, from the first to
+// the finished picture: rows exact from the top (as the last frame has
+// them), all black below, and never fewer than in the frame before. A
+// frame from a present that came earlier, or one torn between two, fails.
+async function paintsInOrder(page) {
+  const paints = JSON.parse(await page.evaluate('JSON.stringify(window.paints)'));
+  if (!paints.length)
+    throw new Error('the canvas was given no frame');
+  const final = paints[paints.length - 1];
+  let before = 0;
+  for (const [index, rows] of paints.entries()) {
+    let exact = 0;
+    while (exact < height && rows[exact] === final[exact])
+      exact++;
+    const lit = rows.findIndex((row, y) => y >= exact && row !== -1);
+    if (lit !== -1)
+      throw new Error(`frame ${index + 1} of ${paints.length}: ${exact} rows exact, but row ${lit} below them is not black`);
+    if (exact < before)
+      throw new Error(`frame ${index + 1} of ${paints.length} shows ${exact} rows, the frame before it ${before}`);
+    before = exact;
+  }
+  return `${paints.length} frames given to the canvas, each with the rows so far exact and black below, in order`;
+}
+
+// The page drawn with a renderer, from navigation on. With the software
+// renderer, every frame given to the canvas is checked too.
 function drawsThePicture(engine, options, url, wantWebGl) {
   return seenDrawing(() => inBrowser(engine, options, async (page) => {
     await page.goto(url);
-    return watchDrawing(page, wantWebGl);
+    const drawn = await watchDrawing(page, wantWebGl);
+    return wantWebGl ? drawn : `${drawn}; ${await paintsInOrder(page)}`;
   }));
 }
 
@@ -539,14 +589,17 @@ async function main() {
   }
   const server = await serve(path.join(buildDir, 'web'));
   const origin = originOf(server);
+  // The same page with its frames recorded, for the drawing checks.
+  const recorded = await serve(path.join(buildDir, 'web'), paintRecorder);
+  const recordedOrigin = originOf(recorded);
   const name = (engine) => engine[0].toUpperCase() + engine.slice(1);
   try {
     for (const engine of engines) {
       // As opened, the page draws with SDL's software renderer.
       await check(`WebTest.${name(engine)}.AsOpenedDrawsTheExactPicture`,
-        () => drawsThePicture(engine, {}, `${origin}/index.html`, false));
+        () => drawsThePicture(engine, {}, `${recordedOrigin}/index.html`, false));
       await check(`WebTest.${name(engine)}.SoftwareRendererDrawsTheExactPicture`,
-        () => drawsThePicture(engine, {}, `${origin}/index.html?SDL_RENDER_DRIVER=software`, false));
+        () => drawsThePicture(engine, {}, `${recordedOrigin}/index.html?SDL_RENDER_DRIVER=software`, false));
       await check(`WebTest.${name(engine)}.FailedStartShowsTheErrorLine`,
         () => failedStartShowsTheErrorLine(engine, origin));
       await check(`WebTest.${name(engine)}.ContextLossIsMended`, () => contextLossIsMended(engine, origin));
@@ -557,7 +610,7 @@ async function main() {
     // Without a display Firefox has no WebGL: the page as opened needs
     // none.
     await check('WebTest.Firefox.WithoutWebGlDrawsTheExactPicture',
-      () => drawsThePicture('firefox', { display: false }, `${origin}/index.html`, false));
+      () => drawsThePicture('firefox', { display: false }, `${recordedOrigin}/index.html`, false));
     for (const engine of ['chromium', 'firefox'])
       await check(`WebTest.${name(engine)}.NoWebAssemblyIsSaid`, () => noWebAssemblyIsSaid(engine, origin));
     await check('WebTest.Chromium.ManifestMakesItInstallable', () => manifestMakesItInstallable(origin));
@@ -565,6 +618,7 @@ async function main() {
   } finally {
     await closeBrowsers();
     stop(server);
+    stop(recorded);
     if (secondFolder)
       fs.rmSync(secondFolder, { recursive: true, force: true });
   }
