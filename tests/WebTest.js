@@ -449,13 +449,19 @@ function newReleaseTakesOverWhole(engine) {
     const origin = originOf(server);
     const url = `${origin}/index.html`;
     const release = () => page.evaluate('window.newtonRelease || "first"');
+    // A load that has run the program's script: the page fetches it once it
+    // has painted, after its load event.
+    const started = async (address) => {
+      await page.goto(address);
+      await errorShown(page);
+    };
     let expected;
     try {
-      await page.goto(url + noDrawing);
+      await started(url + noDrawing);
       await keptForOffline(page);
       server.folder = second;
       expected = await servedDigests(origin, second);
-      await page.goto(url + noDrawing);
+      await started(url + noDrawing);
       if (await release() !== 'first')
         throw new Error('the second release ran at the first load after it was published');
       const key = releaseKey(second);
@@ -463,7 +469,7 @@ function newReleaseTakesOverWhole(engine) {
         const names = Object.keys(await cachedDigests(page));
         return names.length === 1 && names[0].endsWith(key);
       });
-      await page.goto(url + noDrawing);
+      await started(url + noDrawing);
       if (await release() !== 'second')
         throw new Error('the second release did not take over at the next load');
     } finally {
