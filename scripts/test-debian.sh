@@ -85,6 +85,11 @@ source_tests() {
     "${run_in[@]}" "$FRESH" bash -c "cd '$src' && bash scripts/run.sh"
     echo "=== Debian $release: bash scripts/test.sh --quick"
     "${run_in[@]}" "$FRESH" bash -c "cd '$src' && bash scripts/test.sh --quick"
+    # The page's SDL2 is Debian 12's; the changes must also go, unaltered
+    # (no fuzz), onto the next release's.
+    echo "=== Debian $release: the page's SDL2 changes, on this release's libsdl2 sources"
+    "${run_in[@]}" "$FRESH" bash -c "cd '$src' && source scripts/lib/sdl.sh && sdl_source >/dev/null &&
+      echo \"\${SDL_SOURCE##*/}\" && patch --dry-run --fuzz=0 -p1 -d \"\$SDL_SOURCE\" <packaging/web/sdl2-frame-per-paint.patch"
   else
     echo "=== Debian $release: g++, the whole suite"
     "${run_in[@]}" "$FRESH" bash -c "cd '$src' && source scripts/lib/build.sh && source scripts/lib/x.sh &&
