@@ -66,6 +66,11 @@ mergeInto(LibraryManager.library, {
       runtimeKeepalivePush();
       sleep.wakeUps.push(wakeUp);
       const now = performance.now();
+      // The program's first turns count from now: until a frame has come,
+      // Chromium runs the posted turns ahead of painting for as long as
+      // they come (a quarter of a second here), with rows drawn but unseen.
+      if (!sleep.lastFrame)
+        sleep.lastFrame = now;
       if (!sleep.frameAsked) {
         sleep.frameAsked = true;
         requestAnimationFrame(() => {
@@ -76,7 +81,7 @@ mergeInto(LibraryManager.library, {
             sleep.post();
         });
       }
-      if (sleep.lastFrame && now - sleep.lastFrame > sleep.frameMs + sleep.lateMs)
+      if (now - sleep.lastFrame > sleep.frameMs + sleep.lateMs)
         sleep.frameWaiting++;
       else
         sleep.post();
