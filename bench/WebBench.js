@@ -20,7 +20,9 @@
 //
 // BUILD_DIR is the browser's build folder, with the page in its web/.
 // PAGES, a regular expression, picks among the pages timed: "as opened",
-// "WebGL", "software" (all three when not given).
+// "WebGL", "software", and "canvas only", a page of nothing but a canvas
+// onto which rows are put (canvas-only/index.html): the engine's own frame
+// gaps (all four when not given).
 
 'use strict';
 
@@ -131,30 +133,35 @@ async function main() {
     return ratios.length ? ` (${ratios.join(', ')})` : '';
   };
   const server = await serve(path.join(buildDir, 'web'), recorder(height));
+  const canvasOnly = await serve(path.join(__dirname, 'canvas-only'), recorder(height));
   const origin = originOf(server);
   try {
     for (const engine of engines) {
-      for (const [name, query] of [['as opened', ''], ['WebGL', '?SDL_RENDER_DRIVER=opengles2'],
-        ['software', '?SDL_RENDER_DRIVER=software']].filter(([page]) => pages.test(page))) {
+      for (const [name, url] of [['as opened', `${origin}/index.html`],
+        ['WebGL', `${origin}/index.html?SDL_RENDER_DRIVER=opengles2`],
+        ['software', `${origin}/index.html?SDL_RENDER_DRIVER=software`],
+        ['canvas only', `${originOf(canvasOnly)}/index.html`]].filter(([page]) => pages.test(page))) {
         const times = [];
         for (let run = 1; run <= runs; run++) {
-          const { first, last, gaps, cores } = await timeOnce(engine, `${origin}/index.html${query}`);
+          const { first, last, gaps, cores } = await timeOnce(engine, url);
           times.push({ first, last, gap: gaps.drawing });
-          const ratio = against(last);
-          console.log(`${engine.padEnd(9)} ${name.padEnd(9)} run ${run}: first row ${(first / 1000).toFixed(2)} s, ` +
+          // The canvas alone draws no picture: no ratio.
+          const ratio = name === 'canvas only' ? '' : against(last);
+          console.log(`${engine.padEnd(9)} ${name.padEnd(11)} run ${run}: first row ${(first / 1000).toFixed(2)} s, ` +
             `last row ${(last / 1000).toFixed(2)} s${ratio}; longest gap between frames ` +
             `${gaps.start.toFixed(0)} ms before the first row, ${gaps.drawing.toFixed(0)} ms while drawing; ` +
             `idle ${cores.toFixed(2)} cores`);
         }
         const median = (key) => times.map((time) => time[key]).sort((a, b) => a - b)[(runs - 1) >> 1];
-        const ratio = against(median('last'));
+        const ratio = name === 'canvas only' ? '' : against(median('last'));
         const longest = Math.max(...times.map((time) => time.gap));
-        console.log(`${engine.padEnd(9)} ${name.padEnd(9)} median:  first row ${(median('first') / 1000).toFixed(2)} s, ` +
+        console.log(`${engine.padEnd(9)} ${name.padEnd(11)} median:  first row ${(median('first') / 1000).toFixed(2)} s, ` +
           `last row ${(median('last') / 1000).toFixed(2)} s${ratio}; longest gap while drawing ${longest.toFixed(0)} ms`);
       }
     }
   } finally {
     stop(server);
+    stop(canvasOnly);
   }
 }
 
