@@ -164,8 +164,11 @@ TEST_F(WindowTest, ShowsThePictureRowByRowAndClosesWhenIdle)
     ASSERT_GE(rows, 0) << why;
     EXPECT_TRUE(sawPartial) << "the picture was never seen half drawn";
 
+    // The idle program looks at its events every 16 ms; the rest is SDL's
+    // and the process's teardown, which took over a second once with SDL 3
+    // under sdl2-compat on a machine loaded by the whole test run.
     long long ms = CloseExpectingCleanExit();
-    EXPECT_LT(ms, 1000) << "closing an idle window took " << ms << " ms";
+    EXPECT_LT(ms, 2000) << "closing an idle window took " << ms << " ms";
 }
 
 TEST_F(WindowTest, LostPictureIsShownAgain)
