@@ -141,22 +141,21 @@ async function main() {
         ['WebGL', `${origin}/index.html?SDL_RENDER_DRIVER=opengles2`],
         ['software', `${origin}/index.html?SDL_RENDER_DRIVER=software`],
         ['canvas only', `${originOf(canvasOnly)}/index.html`]].filter(([page]) => pages.test(page))) {
+        // The canvas alone draws no picture: no ratio.
+        const ratio = (ms) => (name === 'canvas only' ? '' : against(ms));
         const times = [];
         for (let run = 1; run <= runs; run++) {
           const { first, last, gaps, cores } = await timeOnce(engine, url);
           times.push({ first, last, gap: gaps.drawing });
-          // The canvas alone draws no picture: no ratio.
-          const ratio = name === 'canvas only' ? '' : against(last);
           console.log(`${engine.padEnd(9)} ${name.padEnd(11)} run ${run}: first row ${(first / 1000).toFixed(2)} s, ` +
-            `last row ${(last / 1000).toFixed(2)} s${ratio}; longest gap between frames ` +
+            `last row ${(last / 1000).toFixed(2)} s${ratio(last)}; longest gap between frames ` +
             `${gaps.start.toFixed(0)} ms before the first row, ${gaps.drawing.toFixed(0)} ms while drawing; ` +
             `idle ${cores.toFixed(2)} cores`);
         }
         const median = (key) => times.map((time) => time[key]).sort((a, b) => a - b)[(runs - 1) >> 1];
-        const ratio = name === 'canvas only' ? '' : against(median('last'));
         const longest = Math.max(...times.map((time) => time.gap));
         console.log(`${engine.padEnd(9)} ${name.padEnd(11)} median:  first row ${(median('first') / 1000).toFixed(2)} s, ` +
-          `last row ${(median('last') / 1000).toFixed(2)} s${ratio}; longest gap while drawing ${longest.toFixed(0)} ms`);
+          `last row ${(median('last') / 1000).toFixed(2)} s${ratio(median('last'))}; longest gap while drawing ${longest.toFixed(0)} ms`);
       }
     }
   } finally {

@@ -18,6 +18,7 @@
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
+source scripts/lib/x.sh
 
 # How long the program is given to draw the whole picture before the
 # screenshot: some seconds on a software renderer.
@@ -81,7 +82,6 @@ weston_shot() {
   rm -rf "$runtime"
 }
 
-source scripts/lib/x.sh
 case "${1:-}" in
   sway) shift; sway_shots "$@"; exit 0 ;;
   weston) shift; weston_shot "$@"; exit 0 ;;
@@ -89,7 +89,6 @@ esac
 
 source scripts/lib/roots.sh
 own_mounts bash "$PWD/scripts/scaled-desktops.sh" "$@"
-source scripts/lib/process.sh
 out=${1:-$(mktemp -d)}
 mkdir -p "$out"
 deb=$(echo "$PWD"/build/debian-repository/newton-fractal_*_amd64.deb)
