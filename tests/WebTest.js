@@ -3,12 +3,14 @@
 
 // The program in real browsers: Chromium, Firefox and WebKit. Serves the
 // page's folder from 127.0.0.1 on a free port and opens it in each engine.
-// Checks the tab's title, a partly drawn picture while drawing and the
-// exact finished picture: as the page is opened (SDL's software renderer),
-// with SDL's WebGL renderer and with its software renderer named in the
-// address; that the picture comes back when the browser takes the WebGL
-// context away, after the picture or while drawing, and through the
-// software renderer when the context never comes back; that Firefox
+// Checks the tab's title, the frames given to the canvas while drawing
+// (the rows so far exact, black below, in order) and the exact finished
+// picture: as the page is opened (SDL's software renderer), with SDL's
+// WebGL renderer and with its software renderer named in the address;
+// that the picture comes back when the browser takes the WebGL context
+// away, while the program makes its renderer, after the picture or while
+// drawing, and through the software renderer when the context never
+// comes back; that Firefox
 // without WebGL (no display) still draws the exact picture; that a failing
 // start puts the program's one error line on the page and in the console;
 // that a browser without WebAssembly is told so. And the page as an app:
@@ -25,7 +27,9 @@
 //
 // Needs an X display in DISPLAY: Firefox and WebKit have WebGL only there.
 // What is on screen is read by screenshots of the canvas's box: a WebGL
-// canvas reads back blank once its frame has been shown.
+// canvas reads back blank once its frame has been shown. What the page
+// gave the canvas on the way is recorded in the page (pageHooks): the
+// drawing is over in well under a second, faster than screenshots come.
 
 'use strict';
 
@@ -36,7 +40,7 @@ const os = require('os');
 const path = require('path');
 const { PNG } = require('pngjs');
 const {
-  closeBrowsers, engines, origin: originOf, pictureFacts, serve, sleep, stop, waitFor, withPage,
+  closeBrowsers, engines, origin: originOf, pictureFacts, serve, stop, waitFor, withPage,
 } = require('../tools/WebBrowsers.js');
 
 // Each check on a page of its own, in one browser per engine and display:
@@ -140,9 +144,196 @@ async function check(name, body) {
   }
 }
 
+// Served in the page ahead of its own scripts, for the checks that watch
+// it draw: every frame given to the canvas, in window.paints, as each
+// row's digest (its pixels opaque; rowDigests) or -1 for a row all black.
+// A 2D canvas is given a frame by each upload to it, which the page makes
+// only when the browser paints; a WebGL one by what was drawn into it
+// when the browser paints, read back in the animation frame, before it is
+// shown. A frame the same as the one before is not recorded again.
+//
+// And, for the checks of a lost WebGL context, a journal of the page's
+// starts in the tab's session storage ('newton-test', { plans, starts }),
+// once a check has written one there. Each start takes the first plan:
+// the context lost while the program makes its renderer ('renderer') or
+// at the first frame partly drawn ('partly'), given back or not (back);
+// window.loseTheContext(back) loses it at once. Each start records its
+// address, what the page showed when the loss was said, each error line
+// it showed, and, lost while drawing, its frames until then.
+const pageHooks = `(function () {
+  'use strict';
+  const paints = window.paints = [];
+  function record(words, width, height, upward) {
+    const rows = [];
+    for (let y = 0; y < height; y++) {
+      const from = (upward ? height - 1 - y : y) * width;
+      let hash = 2166136261, lit = 0;
+      for (let i = from; i < from + width; i++) {
+        hash = Math.imul(hash ^ (words[i] | 0xff000000), 16777619);
+        lit |= words[i] & 0xffffff;
+      }
+      rows.push(lit ? hash >>> 0 : -1);
+    }
+    const last = paints[paints.length - 1];
+    if (!last || rows.some((row, y) => row !== last[y]))
+      paints.push(rows);
+    return rows;
+  }
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    const result = put.apply(this, args);
+    const { width, height } = this.canvas;
+    record(new Uint32Array(this.getImageData(0, 0, width, height).data.buffer), width, height, false);
+    return result;
+  };
+
+  const key = 'newton-test';
+  const journal = JSON.parse(sessionStorage.getItem(key));
+  const plan = (journal && journal.plans.shift()) || {};
+  const index = journal ? journal.starts.length : -1;
+  if (journal) {
+    journal.starts.push({ address: location.search, plan: { ...plan }, errors: [] });
+    sessionStorage.setItem(key, JSON.stringify(journal));
+  }
+  window.startIndex = index;
+  function note(change) {
+    if (index < 0)
+      return;
+    const state = JSON.parse(sessionStorage.getItem(key));
+    change(state.starts[index]);
+    sessionStorage.setItem(key, JSON.stringify(state));
+  }
+  new MutationObserver(() => {
+    const error = document.getElementById('error');
+    if (error && !error.hidden)
+      note((start) => start.errors.push(error.textContent));
+  }).observe(document.documentElement, { subtree: true, attributes: true, attributeFilter: ['hidden'] });
+
+  function watch(canvas, gl) {
+    const extension = gl.getExtension('WEBGL_lose_context');
+    function lose(when) {
+      note((start) => { start.lostAt = when; });
+      extension.loseContext();
+    }
+    window.loseTheContext = (back) => {
+      plan.back = back;
+      lose('when asked');
+      return true;
+    };
+    // After the page's own listener: what it shows for the loss.
+    canvas.addEventListener('webglcontextlost', () => {
+      const notice = document.getElementById('notice');
+      const error = document.getElementById('error');
+      const shown = { notice: notice.hidden ? '' : notice.textContent, canvas: !canvas.hidden,
+        error: error.hidden ? '' : error.textContent };
+      note((start) => { start.shown = shown; });
+      if (plan.back)
+        setTimeout(() => extension.restoreContext(), 0);
+    });
+    let drawn = false;
+    for (const name of ['clear', 'drawArrays', 'drawElements']) {
+      const draw = gl[name];
+      gl[name] = function (...args) {
+        drawn = true;
+        return draw.apply(this, args);
+      };
+    }
+    const frame = () => {
+      if (drawn && !gl.isContextLost()) {
+        drawn = false;
+        const { drawingBufferWidth: width, drawingBufferHeight: height } = gl;
+        const bound = gl.getParameter(gl.FRAMEBUFFER_BINDING);
+        const pixels = new Uint8Array(width * height * 4);
+        gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+        gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+        gl.bindFramebuffer(gl.FRAMEBUFFER, bound);
+        const rows = record(new Uint32Array(pixels.buffer), width, height, true);
+        if (plan.lose === 'partly' && rows.some((row) => row !== -1) && rows[height - 1] === -1) {
+          plan.lose = '';
+          note((start) => { start.frames = paints; });
+          lose('partly drawn');
+        }
+      }
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+    if (plan.lose === 'renderer') {
+      plan.lose = '';
+      lose('making the renderer');
+    }
+  }
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  const watched = new WeakSet();
+  HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+    const context = getContext.call(this, type, ...rest);
+    if (context && /webgl/.test(type) && !watched.has(context)) {
+      watched.add(context);
+      watch(this, context);
+    }
+    return context;
+  };
+})();`;
+
+// Each row's digest, of RGB pixels, as pageHooks makes it of the canvas's
+// (-1 for a row all black).
+function rowDigests(rgb) {
+  const rows = [];
+  for (let y = 0; y < height; y++) {
+    let hash = 2166136261;
+    let lit = 0;
+    for (let i = y * width * 3; i < (y + 1) * width * 3; i += 3) {
+      hash = Math.imul(hash ^ (rgb[i] | (rgb[i + 1] << 8) | (rgb[i + 2] << 16) | 0xff000000), 16777619);
+      lit |= rgb[i] | rgb[i + 1] | rgb[i + 2];
+    }
+    rows.push(lit ? hash >>> 0 : -1);
+  }
+  return rows;
+}
+
+// Frames given to the canvas, as pageHooks records them: each with the
+// rows exact from the top (as the finished picture's digests, final, have
+// them), all black below, and never fewer than in the frame before; one
+// at least partly drawn; and, for a drawing to its end (whole), the last
+// one the finished picture. A frame from a present that came earlier, or
+// one torn between two, fails.
+function framesInOrder(frames, final, whole) {
+  if (!frames || !frames.length)
+    throw new Error('the canvas was given no frame');
+  let before = 0;
+  let partly = 0;
+  for (const [index, rows] of frames.entries()) {
+    let exact = 0;
+    while (exact < height && rows[exact] === final[exact])
+      exact++;
+    const lit = rows.findIndex((row, y) => y >= exact && row !== -1);
+    if (lit !== -1)
+      throw new Error(`frame ${index + 1} of ${frames.length}: ${exact} rows exact, but row ${lit} below them is not black`);
+    if (exact < before)
+      throw new Error(`frame ${index + 1} of ${frames.length} shows ${exact} rows, the frame before it ${before}`);
+    if (exact > 0 && exact < height)
+      partly++;
+    before = exact;
+  }
+  if (!partly)
+    throw new Error(`none of the ${frames.length} frames given to the canvas was partly drawn`);
+  if (whole && before !== height)
+    throw new Error(`the last of the ${frames.length} frames given to the canvas has ${before} rows of the picture`);
+  return `${frames.length} frames given to the canvas, ${partly} partly drawn, each with the rows so far exact and ` +
+    'black below, in order';
+}
+
+// The frames given to the canvas of the page shown, as pageHooks records
+// them.
+async function pagePaints(page) {
+  return JSON.parse(await page.evaluate('JSON.stringify(window.paints || null)'));
+}
+
 // Watches the page draw, from its start to the exact finished picture:
-// the title, a partly drawn picture on the way (finished rows exact, all
-// below black), no error line, and the renderer expected (WebGL or 2D).
+// the title, every frame given to the canvas on the way in order and the
+// last one the picture (framesInOrder), each screenshot on the way too
+// (finished rows exact, all below black), no error line, and the renderer
+// expected (WebGL or 2D). Gives back a note and the picture's rows'
+// digests.
 async function watchDrawing(page, wantWebGl) {
   const start = Date.now();
   const partial = [];
@@ -163,189 +354,105 @@ async function watchDrawing(page, wantWebGl) {
   if (gotTitle !== title)
     throw new Error(`the title is "${gotTitle}"`);
 
-  let seenPartly = false;
+  let screenshotsPartly = 0;
   for (const rgb of partial) {
     const rows = rowsAsFinal(rgb, final);
-    seenPartly = seenPartly || (rows > 0 && rows < height);
+    screenshotsPartly += rows > 0 && rows < height;
   }
-  if (!seenPartly)
-    throw Object.assign(new Error('no partly drawn picture was seen while drawing'), { tooFast: true });
+  const digests = rowDigests(final);
+  const frames = framesInOrder(await pagePaints(page), digests, true);
 
   // Asked only now: a 2D context on a canvas that has none would take
   // the canvas from SDL.
   const webGl = await page.evaluate('document.getElementById("canvas").getContext("2d") === null');
   if (webGl !== wantWebGl)
     throw new Error(`the canvas was drawn with ${webGl ? 'WebGL' : '2D'}`);
-  return `exact picture after ${seconds.toFixed(1)} s; ${partial.length} earlier captures, all rows-so-far exact and black below`;
+  return {
+    note: `exact picture after ${seconds.toFixed(1)} s; ${frames}; ${partial.length} earlier screenshots, ` +
+      `${screenshotsPartly} partly drawn, all rows-so-far exact and black below`,
+    digests,
+  };
 }
 
-// Runs a drawing check. A drawing faster than the engine's screenshots
-// (WebKit's take over a second each) can be over before one catches it
-// partly drawn: the check runs again, three times at most, until one does.
-async function seenDrawing(check) {
-  for (let attempt = 1; ; attempt++) {
-    try {
-      const note = await check();
-      return attempt === 1 ? note : `${note} (attempt ${attempt})`;
-    } catch (error) {
-      if (!error.tooFast || attempt === 3)
-        throw error;
-    }
-  }
-}
-
-// Served in the page ahead of its own scripts: what the 2D canvas holds
-// after each upload to it, read back from the canvas, as each row's digest
-// and whether the row is all black. The page uploads only when the browser
-// paints, so these are the frames shown.
-const paintRecorder = `
-  window.paints = [];
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    const result = put.apply(this, args);
-    const { width, height } = this.canvas;
-    const words = new Uint32Array(this.getImageData(0, 0, width, height).data.buffer);
-    const rows = [];
-    for (let y = 0; y < height; y++) {
-      let hash = 2166136261, lit = 0;
-      for (let i = y * width; i < (y + 1) * width; i++) {
-        hash = Math.imul(hash ^ words[i], 16777619);
-        lit |= words[i] & 0xffffff;
-      }
-      rows.push(lit ? hash >>> 0 : -1);
-    }
-    paints.push(rows);
-    return result;
-  };`;
-
-// Every frame that the canvas was given while drawing, from the first to
-// the finished picture: rows exact from the top (as the last frame has
-// them), all black below, and never fewer than in the frame before. A
-// frame from a present that came earlier, or one torn between two, fails.
-async function paintsInOrder(page) {
-  const paints = JSON.parse(await page.evaluate('JSON.stringify(window.paints)'));
-  if (!paints.length)
-    throw new Error('the canvas was given no frame');
-  const final = paints[paints.length - 1];
-  let before = 0;
-  for (const [index, rows] of paints.entries()) {
-    let exact = 0;
-    while (exact < height && rows[exact] === final[exact])
-      exact++;
-    const lit = rows.findIndex((row, y) => y >= exact && row !== -1);
-    if (lit !== -1)
-      throw new Error(`frame ${index + 1} of ${paints.length}: ${exact} rows exact, but row ${lit} below them is not black`);
-    if (exact < before)
-      throw new Error(`frame ${index + 1} of ${paints.length} shows ${exact} rows, the frame before it ${before}`);
-    before = exact;
-  }
-  return `${paints.length} frames given to the canvas, each with the rows so far exact and black below, in order`;
-}
-
-// The page drawn with a renderer, from navigation on. With the software
-// renderer, every frame given to the canvas is checked too.
+// The page drawn with a renderer, from navigation on.
 function drawsThePicture(engine, options, url, wantWebGl) {
-  return seenDrawing(() => inBrowser(engine, options, async (page) => {
+  return inBrowser(engine, options, async (page) => {
     await page.goto(url);
-    const drawn = await watchDrawing(page, wantWebGl);
-    return wantWebGl ? drawn : `${drawn}; ${await paintsInOrder(page)}`;
-  }));
+    return (await watchDrawing(page, wantWebGl)).note;
+  });
 }
 
-// Waits until the canvas shows some of the picture, not yet all, and
-// gives it back as RGB bytes. Given the finished picture, waits for a
-// whole row at least, each finished row exact.
-function partlyDrawn(page, final) {
-  return waitFor('drawing on the canvas', async () => {
-    const rgb = await canvasPixels(page);
-    if (bufferSha256(rgb) === pictureSha256)
-      throw Object.assign(new Error('the picture was finished before it was caught partly drawn'), { tooFast: true });
-    return (final ? rowsAsFinal(rgb, final) > 0 : rgb.some((byte) => byte !== 0)) && rgb;
-  }, { pollMs: 100 });
+// The journal of the page's starts that pageHooks keeps, in the tab.
+async function journal(page) {
+  return JSON.parse(await page.evaluate('sessionStorage.getItem("newton-test")'));
 }
 
-// What the page shows while its WebGL context is away: its notice, not
-// the error line, in place of the canvas.
-async function showsTheNotice(page) {
-  const shown = JSON.parse(await page.evaluate(`JSON.stringify({
-    notice: document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent,
-    canvas: !document.getElementById('canvas').hidden })`));
-  if (!/graphics context/.test(shown.notice) || shown.canvas)
-    throw new Error(`while the context was away the page showed ${JSON.stringify(shown)}`);
-  const error = await errorText(page);
-  if (error)
-    throw new Error(`while the context was away the page showed "${error}"`);
+// Waits for the page's start of that number (from 0) in the journal to
+// have loaded. Between two documents the driver may fail to answer.
+function startLoaded(page, number) {
+  return waitFor(`start ${number} of the page`, () =>
+    page.evaluate(`document.readyState === "complete" && window.startIndex === ${number}`).catch(() => false));
 }
 
-// Waits until the page has loaded again: the document marked before is
-// gone. Between two documents the driver may fail to answer.
-function reloaded(page) {
-  return waitFor('new start of the page', () =>
-    page.evaluate('document.readyState === "complete" && !window.beforeRestart').catch(() => false));
-}
-
-// Takes the canvas's WebGL context away, as a GPU reset does: the page
-// says so, in place of the canvas, until it starts again.
-async function loseContext(page) {
-  await page.evaluate(`(function () {
-    var canvas = document.getElementById('canvas');
-    window.beforeRestart = true;
-    window.loseContext = canvas.getContext('webgl').getExtension('WEBGL_lose_context');
-    window.loseContext.loseContext();
-    return true;
-  })()`);
-  await sleep(1000);
-  await showsTheNotice(page);
-}
-
-// Waits for the page to start again after a lost context, and checks that
-// it did so with the renderer given.
-async function startedAgainWith(page, renderer) {
-  await reloaded(page);
-  const address = await page.evaluate('window.location.search');
-  if (new URLSearchParams(address).get('SDL_RENDER_DRIVER') !== renderer)
-    throw new Error(`the page started again as ${address}`);
-  return address;
-}
-
-// The browser takes the canvas's WebGL context away and gives it back
-// after a second or never: the page says so meanwhile, and then draws
-// again, with WebGL or, when the context never came back, with the
-// software renderer. Each start of the program is the drawing that the
-// next loss needs, so one page goes through all of them in turn:
-//   1. opened with WebGL, lost while drawing and given back: the exact
-//      picture with WebGL, watched from the new start, which is also the
-//      whole check of SDL's WebGL renderer;
-//   2. lost when finished and given back: drawing again with WebGL, the
-//      rows so far exact (the new start is the same as in 1);
-//   3. lost while drawing and never given back: the exact picture with the
-//      software renderer.
+// The browser takes the canvas's WebGL context away, and gives it back at
+// once or never: the page says so meanwhile, in place of the canvas, and
+// never shows an error line; then it draws again, with WebGL or, when the
+// context never came back, with the software renderer. Each start of the
+// program is the drawing that the next loss needs, so one page goes
+// through all of them in turn, as the journal of pageHooks plans them:
+//   1. opened with WebGL, lost while the program makes its renderer, given
+//      back;
+//   2. the exact picture with WebGL, watched from the new start, which is
+//      also the whole check of SDL's WebGL renderer; lost when finished,
+//      given back;
+//   3. lost while drawing, the rows so far exact, given back;
+//   4. the same, never given back;
+//   5. the exact picture with the software renderer.
 //
 // In a browser of its own: a browser remembers the contexts its pages
 // lost (Chromium blocks WebGL for a site that loses them often), which a
 // shared one would carry into the other checks.
 function contextLossIsMended(engine, origin) {
-  return seenDrawing(() => withPage(engine, {}, async (page) => {
-    await page.goto(`${origin}/index.html?SDL_RENDER_DRIVER=opengles2`);
-    const first = await partlyDrawn(page);
-    await loseContext(page);
-    await page.evaluate('(window.loseContext.restoreContext(), true)');
-    let address = await startedAgainWith(page, 'opengles2');
-    const drawn = await watchDrawing(page, true);
-    const final = await canvasPixels(page);
-    const notes = [`lost while drawing (${rowsAsFinal(first, final)} rows exact), given back: ${address}: ${drawn}`];
+  const plans = [{ lose: 'renderer', back: true }, {}, { lose: 'partly', back: true }, { lose: 'partly', back: false }, {}];
+  const renderers = ['opengles2', 'opengles2', 'opengles2', 'opengles2', 'software'];
+  const said = ['lost while the program made its renderer, given back', 'lost when finished, given back',
+    'lost while drawing, given back', 'lost while drawing, never given back', 'after the loss never mended'];
+  return withPage(engine, {}, async (page) => {
+    // A page of the site, whose tab is given the plans for the starts to
+    // come.
+    await page.goto(`${origin}/index.html${noDrawing}`);
+    await errorShown(page);
+    await page.evaluate(`(sessionStorage.setItem('newton-test', ${JSON.stringify(JSON.stringify({ plans, starts: [] }))}), true)`);
+    await page.goto(`${origin}/index.html?SDL_RENDER_DRIVER=${renderers[0]}`);
+    await startLoaded(page, 1);
+    const { note: webGl, digests } = await watchDrawing(page, true);
+    await page.evaluate('window.loseTheContext(true)');
+    await startLoaded(page, plans.length - 1);
+    const { note: software } = await watchDrawing(page, false);
 
-    await loseContext(page);
-    await page.evaluate('(window.loseContext.restoreContext(), true)');
-    address = await startedAgainWith(page, 'opengles2');
-    const rows = rowsAsFinal(await partlyDrawn(page, final), final);
-    notes.push(`lost when finished, given back: ${address}: drawing again, ${rows} rows exact`);
-
-    await loseContext(page);
-    address = await startedAgainWith(page, 'software');
-    notes.push(`lost while drawing, never given back: ${address}: ${await watchDrawing(page, false)}`);
-    return notes.join('; ');
-  }));
+    const { starts } = await journal(page);
+    if (starts.length !== plans.length)
+      throw new Error(`the page started ${starts.length} times, not ${plans.length}`);
+    const notes = [];
+    for (const [index, start] of starts.entries()) {
+      const what = `start ${index + 1} (${said[index]})`;
+      const renderer = new URLSearchParams(start.address).get('SDL_RENDER_DRIVER');
+      if (renderer !== renderers[index])
+        throw new Error(`${what} was made as ${start.address}`);
+      if (start.errors.length)
+        throw new Error(`${what}: the page showed "${start.errors[0]}"`);
+      const lost = index < plans.length - 1;
+      if (lost !== !!start.shown)
+        throw new Error(`${what}: the context was ${lost ? 'not ' : ''}lost`);
+      if (lost && (!/graphics context/.test(start.shown.notice) || start.shown.canvas || start.shown.error))
+        throw new Error(`${what}: while the context was away the page showed ${JSON.stringify(start.shown)}`);
+      let note = `${start.address}, ${lost ? `lost ${start.lostAt}, the notice shown` : 'not lost'}`;
+      if (start.plan.lose === 'partly')
+        note += `; ${framesInOrder(start.frames, digests, false)}`;
+      notes.push(`${said[index]}: ${note}`);
+    }
+    return `${notes.join('; ')}; with WebGL: ${webGl}; with the software renderer: ${software}`;
+  });
 }
 
 // Waits until the page's service worker has kept its release and serves
@@ -364,8 +471,8 @@ const noDrawing = '?SDL_VIDEODRIVER=bogus';
 // The page from a folder of its own (its scope), loaded once; then, with
 // its server stopped, again: the exact picture, drawn as before.
 function offlineReloadDrawsThePicture(engine) {
-  return seenDrawing(() => inBrowser(engine, {}, async (page) => {
-    const server = await serve(path.join(buildDir, 'web'));
+  return inBrowser(engine, {}, async (page) => {
+    const server = await serve(path.join(buildDir, 'web'), pageHooks);
     const url = `${originOf(server)}/some/folder/`;
     try {
       await page.goto(url + noDrawing);
@@ -374,8 +481,8 @@ function offlineReloadDrawsThePicture(engine) {
       stop(server);
     }
     await page.goto(url);
-    return `with the server stopped: ${await watchDrawing(page, false)}`;
-  }));
+    return `with the server stopped: ${(await watchDrawing(page, false)).note}`;
+  });
 }
 
 // The release key that a build's service worker was written with.
@@ -445,7 +552,7 @@ async function cachedDigests(page) {
 function newReleaseTakesOverWhole(engine) {
   return inBrowser(engine, {}, async (page) => {
     const second = secondRelease();
-    const server = await serve(path.join(buildDir, 'web'));
+    const server = await serve(path.join(buildDir, 'web'), pageHooks);
     const origin = originOf(server);
     const url = `${origin}/index.html`;
     const release = () => page.evaluate('window.newtonRelease || "first"');
@@ -479,7 +586,7 @@ function newReleaseTakesOverWhole(engine) {
     if (JSON.stringify(cached, Object.keys(expected).sort()) !== JSON.stringify(expected, Object.keys(expected).sort()))
       throw new Error(`the cache holds ${JSON.stringify(cached)}, not the second release ${JSON.stringify(expected)}`);
     await page.goto(url);
-    const drawn = await watchDrawing(page, false);
+    const { note: drawn } = await watchDrawing(page, false);
     if (await release() !== 'second')
       throw new Error('offline, the page is not the second release');
     return `the second release, whole, offline: ${drawn}`;
@@ -596,7 +703,7 @@ async function main() {
   const server = await serve(path.join(buildDir, 'web'));
   const origin = originOf(server);
   // The same page with its frames recorded, for the drawing checks.
-  const recorded = await serve(path.join(buildDir, 'web'), paintRecorder);
+  const recorded = await serve(path.join(buildDir, 'web'), pageHooks);
   const recordedOrigin = originOf(recorded);
   const name = (engine) => engine[0].toUpperCase() + engine.slice(1);
   try {
@@ -608,7 +715,7 @@ async function main() {
         () => drawsThePicture(engine, {}, `${recordedOrigin}/index.html?SDL_RENDER_DRIVER=software`, false));
       await check(`WebTest.${name(engine)}.FailedStartShowsTheErrorLine`,
         () => failedStartShowsTheErrorLine(engine, origin));
-      await check(`WebTest.${name(engine)}.ContextLossIsMended`, () => contextLossIsMended(engine, origin));
+      await check(`WebTest.${name(engine)}.ContextLossIsMended`, () => contextLossIsMended(engine, recordedOrigin));
       await check(`WebTest.${name(engine)}.OfflineReloadDrawsTheExactPicture`,
         () => offlineReloadDrawsThePicture(engine));
       await check(`WebTest.${name(engine)}.NewReleaseTakesOverWhole`, () => newReleaseTakesOverWhole(engine));
