@@ -146,6 +146,30 @@ bool Child::WaitFor(ChildResult& result, long long timeoutMs)
     return true;
 }
 
+bool Child::WaitUntilStopped(long long timeoutMs)
+{
+    // Looked at without reaping: a child that ends is still WaitFor's.
+    siginfo_t info = {};
+    if (!WaitUntil(
+            [&] {
+                info.si_pid = 0;
+                return waitid(P_PID, pid, &info, WEXITED | WSTOPPED | WNOHANG | WNOWAIT) == 0 &&
+                    info.si_pid == pid;
+            },
+            timeoutMs) ||
+        info.si_code != CLD_STOPPED)
+        return false;
+    // Taken, so that the next stop is seen anew.
+    int status;
+    waitpid(pid, &status, WUNTRACED | WNOHANG);
+    return true;
+}
+
+void Child::Continue()
+{
+    kill(pid, SIGCONT);
+}
+
 void Child::Kill()
 {
     if (pid <= 0)

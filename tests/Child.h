@@ -39,6 +39,10 @@ struct Child {
     bool WaitFor(ChildResult& result, long long timeoutMs = waitTimeoutMs);
     // Ends a child that is still running and reaps it.
     void Kill();
+    // Waits at most timeoutMs until the child has stopped (SIGSTOP); false
+    // when it ends or runs on. Continue() lets it go on.
+    bool WaitUntilStopped(long long timeoutMs = waitTimeoutMs);
+    void Continue();
 };
 
 // Waits until done() says yes while the child runs (WaitUntil); fails,

@@ -105,15 +105,19 @@ protected:
     }
 
     // Closes the window as its close button would; the program must end with
-    // status 0 and print nothing. How long it took comes back in ms.
-    long long CloseExpectingCleanExit()
+    // status 0 and print nothing.
+    void CloseExpectingCleanExit()
     {
         x.RequestClose(window);
+        ExpectCleanExit();
+    }
+
+    void ExpectCleanExit()
+    {
         ChildResult r;
-        long long ms = WaitForExit(r);
+        WaitForExit(r);
         EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
         EXPECT_EQ(r.out, "");
-        return ms;
     }
 
     // The window is the picture's own size and shows the exact picture; a
@@ -143,32 +147,46 @@ protected:
 
 TEST_F(WindowTest, ShowsThePictureRowByRowAndClosesWhenIdle)
 {
-    Start();
+    // The recorder stops the program half way through the picture and at
+    // its first idle wait, for the window to be looked at then; it changes
+    // nothing else.
+    const std::string trace = testing::TempDir() + "newton-window-trace-" +
+        std::to_string(getpid());
+    const int half = pictureHeight / 2;
+    Start({{"LD_PRELOAD", SDL_TRACE},
+           {"NEWTON_TRACE", trace},
+           {"NEWTON_TRACE_STOP", "present:" + std::to_string(half) + " delay:1"}});
     int width, height;
     x.Size(window, width, height);
     ASSERT_EQ(width, pictureWidth);
     ASSERT_EQ(height, pictureHeight);
 
-    // Every capture while drawing shows finished rows over black; the last
-    // one is the whole picture, pixel for pixel.
-    const std::vector<uint32_t>& want = Want();
-    bool sawPartial = false;
-    int rows = 0;
+    // Half drawn: finished rows over black, no more rows than were
+    // presented (the X server may not have taken the last ones yet).
+    ASSERT_TRUE(program.WaitUntilStopped()) << "the program did not stop half way";
     std::string why;
-    ASSERT_TRUE(WaitUntil([&] {
-        rows = FinishedRows(x.Capture(window), want, why);
-        sawPartial = sawPartial || (rows > 0 && rows < pictureHeight);
-        return rows < 0 || rows == pictureHeight;
-    })) << "only "
-        << rows << " rows after " << waitTimeoutMs << " ms";
+    int rows = FinishedRows(x.Capture(window), Want(), why);
     ASSERT_GE(rows, 0) << why;
-    EXPECT_TRUE(sawPartial) << "the picture was never seen half drawn";
+    EXPECT_TRUE(rows > 0 && rows <= half) << rows << " rows shown after " << half << " presents";
+    program.Continue();
 
-    // The idle program looks at its events every 16 ms; the rest is SDL's
-    // and the process's teardown, which took over a second once with SDL 3
-    // under sdl2-compat on a machine loaded by the whole test run.
-    long long ms = CloseExpectingCleanExit();
-    EXPECT_LT(ms, 2000) << "closing an idle window took " << ms << " ms";
+    // Idle: the whole picture, pixel for pixel.
+    ASSERT_TRUE(program.WaitUntilStopped()) << "the program never waited idle";
+    ASSERT_EQ(FinishedRows(WaitForPicture(), Want(), why), pictureHeight) << why;
+
+    // The close request is with the X server before the program goes on:
+    // the idle program, which looks at its events every 16 ms, takes it in
+    // the few turns that its events and their way to it take, and ends.
+    x.RequestClose(window);
+    program.Continue();
+    ExpectCleanExit();
+    std::ifstream in(trace);
+    int turns = 0;
+    for (std::string line; std::getline(in, line);)
+        turns += line == "Delay 16";
+    // The first turn is the one it stopped at.
+    EXPECT_LE(turns - 1, 4) << "the close request took " << turns - 1 << " turns of the idle loop";
+    std::remove(trace.c_str());
 }
 
 TEST_F(WindowTest, LostPictureIsShownAgain)
@@ -209,19 +227,22 @@ int Presents(const std::string& trace)
 
 TEST_F(WindowTest, CloseWhileDrawingStopsAtOnce)
 {
-    // The recorder counts the rows shown; it changes nothing else.
+    // The recorder counts the rows shown, and stops the program at a row
+    // while the close request reaches the X server; it changes nothing
+    // else.
     std::string trace = testing::TempDir() + "newton-window-trace-" + std::to_string(getpid());
-    Start({{"LD_PRELOAD", SDL_TRACE}, {"NEWTON_TRACE", trace}});
-    int rows = 0;
+    Start(
+        {{"LD_PRELOAD", SDL_TRACE}, {"NEWTON_TRACE", trace}, {"NEWTON_TRACE_STOP", "present:100"}});
+    ASSERT_TRUE(program.WaitUntilStopped()) << "the program did not stop while drawing";
     std::string why;
-    ASSERT_TRUE(WaitUntil([&] {
-        return (rows = FinishedRows(x.Capture(window), Want(), why)) != 0;
-    })) << "nothing drawn";
+    int rows = FinishedRows(x.Capture(window), Want(), why);
     ASSERT_GE(rows, 0) << why;
-    ASSERT_LT(rows, pictureHeight) << "the picture was finished before it could be closed";
+    ASSERT_GT(rows, 0) << "nothing drawn";
 
     int shownAtClose = Presents(trace);
-    CloseExpectingCleanExit();
+    x.RequestClose(window);
+    program.Continue();
+    ExpectCleanExit();
 
     // The close event and the quit request behind it are taken one per row:
     // a few more rows at most, never the rest of the picture, and no idling.

@@ -9,7 +9,10 @@
 // - NEWTON_TRACE_QUIT names the moment of the close request, with
 //   NEWTON_TRACE_EVENTS_BEFORE_QUIT other events queued in front of it;
 // - NEWTON_TRACE_EXPOSE lists, separated by spaces, the moments at which
-//   the window is exposed.
+//   the window is exposed;
+// - NEWTON_TRACE_STOP lists the moments at which the program stops itself
+//   (SIGSTOP) until the test, having looked at its window then, lets it go
+//   on (SIGCONT).
 // The queue is emptied first each time, so what the program takes from it is
 // exactly that.
 #include "BufferHash.h"
@@ -18,6 +21,7 @@
 #include <SDL.h>
 
 #include <charconv>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -126,6 +130,8 @@ void At(const std::string& moment)
         QueueExposure();
     if (quit)
         QueueQuit();
+    if (Listed("NEWTON_TRACE_STOP", moment))
+        std::raise(SIGSTOP);
 }
 
 int presents;

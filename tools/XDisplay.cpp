@@ -151,5 +151,6 @@ void XDisplay::RequestClose(Window window)
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
+    // Sent once this returns, as the other requests are made.
+    XSync(display, False);
 }
