@@ -205,13 +205,16 @@ package_tests() {
 # sdl3_check PROGRAM: the SDL 2 that the program links is sdl2-compat, and
 # the running program has SDL 3 loaded.
 sdl3_check() {
-  local program=$1 pid maps="" sdl
+  local program=$1 pid maps="" all sdl
   sdl=$(package_of libsdl2-2.0-0)
   [[ $sdl == *"(source sdl2-compat)" ]] || fail "SDL 2 is not sdl2-compat's: $sdl"
   SDL_VIDEODRIVER=x11 "$program" &
   pid=$!
-  for _ in $(seq 300); do
-    maps=$(grep -o 'libSDL[23][^ ]*' "/proc/$pid/maps" 2>/dev/null | sort -u | tr '\n' ' ') || true
+  # Until SDL 3 is loaded, or the program has ended (it maps nothing then).
+  for _ in $(seq $((wait_seconds * 10))); do
+    all=$(cat "/proc/$pid/maps" 2>/dev/null) || true
+    [ -n "$all" ] || break
+    maps=$(grep -o 'libSDL[23][^ ]*' <<<"$all" | sort -u | tr '\n' ' ') || true
     [[ $maps != *libSDL3* ]] || break
     sleep 0.1
   done

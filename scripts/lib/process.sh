@@ -4,6 +4,13 @@
 
 # Sourced: what a script's processes share.
 
+# How long a script waits for what it has started, in seconds: the tests'
+# one wait policy (tools/Wait.h). A wait that is met ends at once; only a
+# fault waits it out.
+# shellcheck disable=SC2034 # read by the scripts that source this
+wait_seconds=$(($(sed -n 's/^const int waitTimeoutMs = \([0-9]*\);$/\1/p' \
+  "$(dirname "${BASH_SOURCE[0]}")/../../tools/Wait.h") / 1000))
+
 # on_exit COMMAND: runs COMMAND when the calling shell exits, before those
 # given earlier.
 EXIT_COMMANDS=()
@@ -25,7 +32,7 @@ serve_folder() {
   on_exit "kill $! 2>/dev/null || true"
   # Its address as it says it, once it listens.
   SERVE_URL=
-  for _ in $(seq 300); do
+  for _ in $(seq $((wait_seconds * 10))); do
     SERVE_URL=$(sed -n 's|^Serving HTTP on .* (\([a-z]*:[^ ]*[0-9]\)/) .*|\1|p' "$log")
     [ -z "$SERVE_URL" ] || break
     sleep 0.1

@@ -31,7 +31,7 @@ start_xvfb() {
   Xvfb -displayfd 3 -screen 0 "${XVFB_SIZE:-1920x1080}x24" -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
   on_exit "kill $! 2>/dev/null || true"
   local number
-  read -r -t 30 number <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
+  read -r -t "$wait_seconds" number <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
   rm -f "$fifo"
   export DISPLAY=":$number"
 }
