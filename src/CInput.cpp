@@ -4,6 +4,7 @@
 #include "CInput.h"
 
 #include "CSDL.h"
+#include "CScreen.h"
 
 CInput input;
 
@@ -13,8 +14,11 @@ void CInput::Poll()
     SDL_Event event;
     if (sdl.PollEvent(&event) == 0)
         return;
-    if (event.type == SDL_QUIT)
+    if (event.type == SDL_QUIT) {
+        // Not a request when the window's display has gone.
+        sdl.CheckDisplay(screen.window);
         quit = true;
+    }
     // Without a compositor, a window that was covered or unmapped has lost
     // its content, and nothing but a fresh present brings it back.
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)

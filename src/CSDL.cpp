@@ -5,8 +5,60 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#ifdef __linux__
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+#endif
 
 CSDL sdl;
+
+namespace {
+
+// The drivers that show nothing: SDL 2 falls back to its off-screen one
+// where no display answers.
+bool ShowsNothing(const char* driver)
+{
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+bool IsDriver(const char* driver, const char* name)
+{
+    return driver != nullptr && std::strcmp(driver, name) == 0;
+}
+
+#ifdef __linux__
+// A library that SDL's driver has loaded, or null: the program reaches the
+// window system's own calls through it rather than linking them itself.
+void* Loaded(const char* library)
+{
+    return dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+}
+
+// Xlib calls this when the connection to the X server breaks: the server
+// has ended, or closed the connection (as xkill makes it). Xlib's own
+// handler would print its words on standard error and exit; this one must
+// not return either.
+int LostX(Display* display)
+{
+    const char* name = "";
+    if (void* x11 = Loaded("libX11.so.6")) {
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): dlsym's result
+        auto displayString = reinterpret_cast<char* (*)(Display*)>(dlsym(x11, "XDisplayString"));
+        if (displayString != nullptr)
+            name = displayString(display);
+    }
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "lost the connection to the X display %s: the server has ended or closed it",
+                  name);
+    sdl.SetError(text);
+    sdl.Fail("CSDL::WatchDisplay");
+}
+#endif
+
+} // namespace
 
 void CSDL::Fail(const char* where)
 {
@@ -20,6 +72,15 @@ void CSDL::Init(Uint32 flags)
 {
     if (SDL_Init(flags) != 0)
         Fail("CSDL::Init");
+    // Where no display answers, SDL would draw where nobody sees it. A
+    // driver that shows nothing is meant only when SDL_VIDEODRIVER names
+    // drivers: SDL then tries those alone.
+    const char* driver = GetCurrentVideoDriver();
+    const char* named = GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver != nullptr && ShowsNothing(driver) && (named == nullptr || *named == '\0')) {
+        SetError("no display answers: none that DISPLAY or WAYLAND_DISPLAY names can be reached");
+        Fail("CSDL::Init");
+    }
 }
 
 void CSDL::Quit()
@@ -105,3 +166,75 @@ void CSDL::Delay(Uint32 ms)
 {
     SDL_Delay(ms);
 }
+
+const char* CSDL::GetCurrentVideoDriver()
+{
+    return SDL_GetCurrentVideoDriver();
+}
+
+const char* CSDL::GetHint(const char* name)
+{
+    return SDL_GetHint(name);
+}
+
+void CSDL::SetError(const char* text)
+{
+    SDL_SetError("%s", text);
+}
+
+#ifdef __linux__
+void CSDL::GetWindowWMInfo(SDL_Window* window, SDL_SysWMinfo* info)
+{
+    if (SDL_GetWindowWMInfo(window, info) != SDL_TRUE)
+        Fail("CSDL::GetWindowWMInfo");
+}
+
+void CSDL::WatchDisplay()
+{
+    if (!IsDriver(GetCurrentVideoDriver(), "x11"))
+        return;
+    void* x11 = Loaded("libX11.so.6");
+    if (x11 == nullptr)
+        return;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): dlsym's result
+    auto setHandler = reinterpret_cast<XIOErrorHandler (*)(XIOErrorHandler)>(
+        dlsym(x11, "XSetIOErrorHandler"));
+    // SDL's X11 driver sets no handler of its own to be chained: the one
+    // replaced is Xlib's, which would end the process too. The library
+    // stays loaded while the handler is set.
+    if (setHandler != nullptr)
+        setHandler(LostX);
+}
+
+void CSDL::CheckDisplay(SDL_Window* window)
+{
+    // SDL 2's Wayland driver sends a quit when the compositor has gone, the
+    // same as for a close request; then the window's display holds an error.
+    if (window == nullptr || !IsDriver(GetCurrentVideoDriver(), "wayland"))
+        return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    GetWindowWMInfo(window, &info);
+    void* client = Loaded("libwayland-client.so.0");
+    if (client == nullptr || info.subsystem != SDL_SYSWM_WAYLAND)
+        return;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): dlsym's result
+    auto getError = reinterpret_cast<int (*)(wl_display*)>(dlsym(client, "wl_display_get_error"));
+    const int error = getError != nullptr ? getError(info.info.wl.display) : 0;
+    dlclose(client);
+    if (error == 0)
+        return;
+    // The name as libwayland-client finds it.
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    char text[256];
+    std::snprintf(text, sizeof text, "lost the connection to the Wayland display %s: %s",
+                  name != nullptr && *name != '\0' ? name : "wayland-0", std::strerror(error));
+    SetError(text);
+    Fail("CSDL::CheckDisplay");
+}
+#else
+// Elsewhere SDL's own drivers report what they lose.
+void CSDL::WatchDisplay() {}
+
+void CSDL::CheckDisplay(SDL_Window* /*window*/) {}
+#endif

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+struct SDL_SysWMinfo;
+
 // The one door to SDL. Each member wraps the SDL function of its name with
 // the same parameters. Members whose call can fail test the result and end
 // the process through Fail, so no SDL error ever reaches a caller.
@@ -28,6 +30,22 @@ public:
                     const SDL_Rect* dstrect);
     int PollEvent(SDL_Event* event);
     void Delay(Uint32 ms);
+    const char* GetCurrentVideoDriver();
+    const char* GetHint(const char* name);
+    // SDL's error text, for the report of a failure that SDL itself does
+    // not see.
+    void SetError(const char* text);
+#ifdef __linux__
+    void GetWindowWMInfo(SDL_Window* window, SDL_SysWMinfo* info);
+#endif
+
+    // A display that goes away is a failure too. Once the window exists, a
+    // lost X server or a connection killed from outside ends the process
+    // through Fail.
+    void WatchDisplay();
+    // A quit from SDL may mean that the window's Wayland compositor has
+    // gone; then this ends the process through Fail.
+    void CheckDisplay(SDL_Window* window);
 };
 
 extern CSDL sdl;
