@@ -35,7 +35,9 @@ time_run "off-screen: dummy driver, software renderer" SDL_VIDEODRIVER=dummy SDL
 # The page's times are also given against this one: the program with no
 # window system to show its rows.
 dummy_ms=$run_ms
-time_run "no display: SDL's fallback (offscreen, OpenGL on Mesa)" -u DISPLAY -u WAYLAND_DISPLAY
+# The program refuses to draw unseen unless the driver is named.
+time_run "no display: offscreen driver named, OpenGL on Mesa" -u DISPLAY -u WAYLAND_DISPLAY \
+  SDL_VIDEODRIVER=offscreen
 start_xvfb
 time_run "Xvfb: software renderer" SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software
 # The desktop program as a user starts it, three times: the page's times

@@ -188,7 +188,7 @@ package_tests() {
     fi
   fi
   # On testing, SDL 3 scales the window to a scaled Wayland output.
-  local tests='WindowTest.*:NoVideoTest.*' scaled=()
+  local tests='WindowTest.*:NoVideoTest.*:LostXWindowTest.*' scaled=()
   [ -z "$weston" ] || tests+=':WaylandTest.*'
   if [ "$release" = testing ] && [ -n "$weston" ]; then
     tests+=':ScaledWaylandTest.*'

@@ -233,8 +233,12 @@ void CSDL::CheckDisplay(SDL_Window* window)
     Fail("CSDL::CheckDisplay");
 }
 #else
-// Elsewhere SDL's own drivers report what they lose.
-void CSDL::WatchDisplay() {}
+// Windows and the browser keep what SDL does there.
+void CSDL::WatchDisplay()
+{
+}
 
-void CSDL::CheckDisplay(SDL_Window* /*window*/) {}
+void CSDL::CheckDisplay(SDL_Window* /*window*/)
+{
+}
 #endif

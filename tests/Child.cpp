@@ -200,6 +200,15 @@ testing::AssertionResult ReportedFailure(const ChildResult& r, const std::string
     return testing::AssertionSuccess();
 }
 
+int CountLines(const std::string& path, const std::string& line)
+{
+    std::ifstream in(path);
+    int n = 0;
+    for (std::string got; std::getline(in, got);)
+        n += got == line;
+    return n;
+}
+
 bool CatchesSignal(int pid, int sig)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");

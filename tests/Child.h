@@ -63,5 +63,9 @@ bool ExitedWith(const ChildResult& r, int code);
 // line "Error in <member> : <SDL's reason>" on standard output.
 testing::AssertionResult ReportedFailure(const ChildResult& r, const std::string& member);
 
+// How many lines of the file are exactly this: of the recorder's trace
+// (tools/SdlTrace.cpp), as far as the program has written it.
+int CountLines(const std::string& path, const std::string& line);
+
 // Whether the process has a handler for the signal installed.
 bool CatchesSignal(int pid, int sig);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,6 +82,11 @@ protected:
         if (std::getenv("DISPLAY") == nullptr)
             GTEST_SKIP() << "needs an X server for weston's window; the test command starts one";
         ASSERT_NE(x.display, nullptr) << "cannot reach the X server " << std::getenv("DISPLAY");
+        StartWeston();
+    }
+
+    void StartWeston()
+    {
         char dir[] = "/tmp/newton-wayland-XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         runtimeDir = dir;
@@ -107,9 +114,15 @@ protected:
     void TearDown() override
     {
         program.Kill();
+        StopWeston();
+    }
+
+    void StopWeston()
+    {
         weston.Kill();
         if (!runtimeDir.empty())
             std::filesystem::remove_all(runtimeDir);
+        runtimeDir.clear();
     }
 
     // What a user does with the mouse, by xdotool on the X server: points
@@ -140,16 +153,37 @@ protected:
         ASSERT_TRUE(ExitedWith(r, 0)) << "xdotool failed: " << r.out;
     }
 
-    // The program on weston, with its renderer as SDL picks it; waits until
+    // The program's environment on weston, with its renderer as SDL picks it.
+    ChildEnv OnWeston()
+    {
+        return {{"SDL_VIDEODRIVER", "wayland"},
+                {"SDL_RENDER_DRIVER", ""},
+                {"WAYLAND_DISPLAY", "wayland-test"},
+                {"XDG_RUNTIME_DIR", runtimeDir},
+                {"DISPLAY", ""}};
+    }
+
+    // The program on weston with its SDL calls recorded in trace, once it
+    // has made count calls recorded as line.
+    void StartTracedUntil(const std::string& trace, const std::string& line, int count)
+    {
+        std::remove(trace.c_str());
+        ChildEnv env = OnWeston();
+        env.emplace_back("LD_PRELOAD", SDL_TRACE);
+        env.emplace_back("NEWTON_TRACE", trace);
+        program = StartProgram(env);
+        ASSERT_TRUE(WaitWhileRunning(
+            program, [&] { return CountLines(trace, line) >= count; },
+            std::to_string(count) + " of \"" + line + "\" in the trace"))
+            << "the program";
+    }
+
+    // The program, on weston, waits until
     // the exact picture is on the screen, one of its pixels to each of the
     // screen's, and says where its top left corner is.
     void StartProgramOnWeston(int& left, int& top)
     {
-        program = StartProgram({{"SDL_VIDEODRIVER", "wayland"},
-                                {"SDL_RENDER_DRIVER", ""},
-                                {"WAYLAND_DISPLAY", "wayland-test"},
-                                {"XDG_RUNTIME_DIR", runtimeDir},
-                                {"DISPLAY", ""}});
+        program = StartProgram(OnWeston());
         const std::vector<uint32_t> want = PictureRgb();
         ASSERT_TRUE(WaitWhileRunning(
             program, [&] { return FindPicture(x.Capture(output), screenWidth, want, left, top); },
@@ -205,6 +239,59 @@ TEST_F(WaylandTest, ShowsTheExactPictureAndClosesWithStatusZero)
     ASSERT_TRUE(ended) << "the program did not end after three clicks on its close button";
     EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status;
     EXPECT_EQ(r.out, "");
+}
+
+// weston gone, as when it crashes, restarts or the session ends: SDL 2
+// sends the program the same quit as for a close request, but it fails and
+// names the display, whether it was drawing or waiting.
+TEST_F(WaylandTest, LostCompositorIsAFailure)
+{
+    const std::string trace = testing::TempDir() + "newton-lost-wayland-" +
+        std::to_string(getpid());
+    const char* const present = "RenderPresent renderer";
+    const struct {
+        const char* when;
+        const char* line;
+        int count;
+        int signal;
+    } cases[] = {
+        {"while drawing", present, 10, SIGKILL},
+        {"while idle", "Delay 16", 1, SIGTERM},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        if (weston.pid < 0) {
+            ASSERT_NO_FATAL_FAILURE(StartWeston());
+        }
+        ASSERT_NO_FATAL_FAILURE(StartTracedUntil(trace, c.line, c.count));
+        kill(weston.pid, c.signal);
+        ChildResult r;
+        ASSERT_TRUE(program.WaitFor(r, promptMs)) << "the program did not end";
+        EXPECT_TRUE(ReportedFailure(r, "CSDL::CheckDisplay"));
+        EXPECT_NE(r.out.find("Wayland display wayland-test:"), std::string::npos) << r.out;
+        if (std::string(c.line) == present) {
+            EXPECT_LT(CountLines(trace, present), pictureHeight) << "it was drawing no more";
+        }
+        StopWeston();
+    }
+    std::remove(trace.c_str());
+}
+
+// A signal is a request to end, not a loss, on Wayland too.
+TEST_F(WaylandTest, SignalsStillEndItWithStatusZero)
+{
+    const std::string trace = testing::TempDir() + "newton-wayland-signal-" +
+        std::to_string(getpid());
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        ASSERT_NO_FATAL_FAILURE(StartTracedUntil(trace, "RenderPresent renderer", 1));
+        kill(program.pid, signal);
+        ChildResult r;
+        ASSERT_TRUE(program.WaitFor(r)) << "the program did not end";
+        EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status << ": " << r.out;
+        EXPECT_EQ(r.out, "");
+    }
+    std::remove(trace.c_str());
 }
 
 TEST_F(ScaledWaylandTest, ShowsTheExactPictureInTheScreensOwnPixels)

@@ -270,20 +270,62 @@ TEST_F(WindowTest, InterruptEndsTheProgram)
     EXPECT_EQ(r.out, "");
 }
 
-// Video that cannot start: the one error line and status 1, whichever way.
+// Video that cannot start, or no display that answers: the one error line
+// and status 1, whichever way. SDL would fall back to drawing off-screen
+// where no display answers; the program does not run unseen.
 TEST(NoVideoTest, ReportsThatVideoCannotStart)
 {
-    const ChildEnv ways[] = {
-        {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", ":32765"}},
-        {{"SDL_VIDEODRIVER", "no-such-driver"}},
+    const struct {
+        const char* way;
+        ChildEnv env;
+    } ways[] = {
+        {"x11 named, no X server there", {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", ":32765"}}},
+        {"an unknown driver named", {{"SDL_VIDEODRIVER", "no-such-driver"}}},
+        {"no display at all", {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}},
+        {"no X server where DISPLAY says",
+         {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ":32765"}, {"WAYLAND_DISPLAY", ""}}},
+        {"no compositor where WAYLAND_DISPLAY says",
+         {{"SDL_VIDEODRIVER", ""},
+          {"DISPLAY", ""},
+          {"WAYLAND_DISPLAY", "wayland-none"},
+          {"XDG_RUNTIME_DIR", testing::TempDir()}}},
     };
-    for (const ChildEnv& env : ways) {
-        SCOPED_TRACE(env[0].second);
-        Child program = StartProgram(env);
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        Child program = StartProgram(w.env);
         ChildResult r;
-        ASSERT_TRUE(program.WaitFor(r));
+        if (!program.WaitFor(r)) {
+            program.Kill();
+            FAIL() << "it ran on";
+        }
         EXPECT_TRUE(ReportedFailure(r, "CSDL::Init"));
     }
+}
+
+// Off-screen on purpose, with no display: it runs, and a request to end
+// ends it cleanly.
+TEST(NoVideoTest, OffScreenDriverNamedRunsWithoutADisplay)
+{
+    const std::string trace = testing::TempDir() + "newton-offscreen-" + std::to_string(getpid());
+    std::remove(trace.c_str());
+    Child program = StartProgram({{"SDL_VIDEODRIVER", "offscreen"},
+                                  {"SDL_RENDER_DRIVER", "software"},
+                                  {"DISPLAY", ""},
+                                  {"WAYLAND_DISPLAY", ""},
+                                  {"LD_PRELOAD", SDL_TRACE},
+                                  {"NEWTON_TRACE", trace}});
+    const testing::AssertionResult shown = WaitWhileRunning(
+        program, [&] { return CountLines(trace, "RenderPresent renderer") > 0; }, "a row shown");
+    if (!shown) {
+        program.Kill();
+        FAIL() << "the program: " << shown.message();
+    }
+    kill(program.pid, SIGTERM);
+    ChildResult r;
+    ASSERT_TRUE(program.WaitFor(r));
+    std::remove(trace.c_str());
+    EXPECT_TRUE(ExitedWith(r, 0)) << "status " << r.status << ": " << r.out;
+    EXPECT_EQ(r.out, "");
 }
 
 // The Windows program under Wine, on the same X server, when the test

@@ -62,6 +62,12 @@ XDisplay::XDisplay()
     XSetErrorHandler(IgnoreErrors);
 }
 
+XDisplay::XDisplay(const std::string& name)
+{
+    display = XOpenDisplay(name.c_str());
+    XSetErrorHandler(IgnoreErrors);
+}
+
 XDisplay::~XDisplay()
 {
     if (display)
@@ -152,5 +158,11 @@ void XDisplay::RequestClose(Window window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     // Sent once this returns, as the other requests are made.
+    XSync(display, False);
+}
+
+void XDisplay::KillClient(Window window)
+{
+    XKillClient(display, window);
     XSync(display, False);
 }

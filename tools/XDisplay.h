@@ -20,6 +20,8 @@ public:
     Display* display = nullptr;
 
     XDisplay();
+    // The X server of that name.
+    explicit XDisplay(const std::string& name);
     ~XDisplay();
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
@@ -42,4 +44,7 @@ public:
     void Map(Window window);
     // What a window manager's close button sends.
     void RequestClose(Window window);
+    // What xkill does: the server closes the connection of the client that
+    // made the window.
+    void KillClient(Window window);
 };
