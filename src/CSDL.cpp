@@ -23,12 +23,12 @@ bool ShowsNothing(const char* driver)
     return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
+#ifdef __linux__
 bool IsDriver(const char* driver, const char* name)
 {
     return driver != nullptr && std::strcmp(driver, name) == 0;
 }
 
-#ifdef __linux__
 // A library that SDL's driver has loaded, or null: the program reaches the
 // window system's own calls through it rather than linking them itself.
 void* Loaded(const char* library)
