@@ -308,8 +308,11 @@ TEST(NoVideoTest, OffScreenDriverNamedRunsWithoutADisplay)
 {
     const std::string trace = testing::TempDir() + "newton-offscreen-" + std::to_string(getpid());
     std::remove(trace.c_str());
+    // The window's pixels in SDL's own memory, not through Mesa's OpenGL,
+    // whose leaks would fail a sanitized build's run.
     Child program = StartProgram({{"SDL_VIDEODRIVER", "offscreen"},
                                   {"SDL_RENDER_DRIVER", "software"},
+                                  {"SDL_FRAMEBUFFER_ACCELERATION", "0"},
                                   {"DISPLAY", ""},
                                   {"WAYLAND_DISPLAY", ""},
                                   {"LD_PRELOAD", SDL_TRACE},
