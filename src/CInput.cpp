@@ -10,12 +10,15 @@ CInput input;
 
 void CInput::Poll()
 {
+    // A display that has gone is a failure, not a quit request: looked for
+    // before SDL takes events (and others with it), and when SDL sends a
+    // quit.
+    sdl.CheckDisplay(screen.window);
     // One event per call, whatever it is; a quit behind it waits for the next call.
     SDL_Event event;
     if (sdl.PollEvent(&event) == 0)
         return;
     if (event.type == SDL_QUIT) {
-        // Not a request when the window's display has gone.
         sdl.CheckDisplay(screen.window);
         quit = true;
     }

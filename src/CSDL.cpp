@@ -10,6 +10,7 @@
 #ifdef __linux__
 #include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <poll.h>
 #endif
 
 CSDL sdl;
@@ -209,26 +210,40 @@ void CSDL::WatchDisplay()
 void CSDL::CheckDisplay(SDL_Window* window)
 {
     // SDL 2's Wayland driver sends a quit when the compositor has gone, the
-    // same as for a close request; then the window's display holds an error.
+    // same as for a close request; then the window's display holds an
+    // error. Where libdecor draws the title bar with GTK, GTK's own
+    // connection to the compositor ends the process first, in its words,
+    // as soon as SDL lets it take its events; so a connection that the
+    // compositor has closed is looked for before SDL takes events too.
     if (window == nullptr || !IsDriver(GetCurrentVideoDriver(), "wayland"))
         return;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     GetWindowWMInfo(window, &info);
-    void* client = Loaded("libwayland-client.so.0");
-    if (client == nullptr || info.subsystem != SDL_SYSWM_WAYLAND)
+    if (info.subsystem != SDL_SYSWM_WAYLAND)
         return;
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): dlsym's result
+    void* client = Loaded("libwayland-client.so.0");
+    if (client == nullptr)
+        return;
+    // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): dlsym's results
     auto getError = reinterpret_cast<int (*)(wl_display*)>(dlsym(client, "wl_display_get_error"));
+    auto getFd = reinterpret_cast<int (*)(wl_display*)>(dlsym(client, "wl_display_get_fd"));
+    // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
     const int error = getError != nullptr ? getError(info.info.wl.display) : 0;
+    // No events asked for: poll reports only a hang-up or an error, and
+    // takes nothing from the connection.
+    pollfd connection = {getFd != nullptr ? getFd(info.info.wl.display) : -1, 0, 0};
+    const bool closed = error == 0 && connection.fd >= 0 && poll(&connection, 1, 0) == 1 &&
+        (connection.revents & (POLLHUP | POLLERR)) != 0;
     dlclose(client);
-    if (error == 0)
+    if (error == 0 && !closed)
         return;
     // The name as libwayland-client finds it.
     const char* name = std::getenv("WAYLAND_DISPLAY");
     char text[256];
     std::snprintf(text, sizeof text, "lost the connection to the Wayland display %s: %s",
-                  name != nullptr && *name != '\0' ? name : "wayland-0", std::strerror(error));
+                  name != nullptr && *name != '\0' ? name : "wayland-0",
+                  closed ? "the compositor has closed it" : std::strerror(error));
     SetError(text);
     Fail("CSDL::CheckDisplay");
 }

@@ -43,8 +43,8 @@ public:
     // lost X server or a connection killed from outside ends the process
     // through Fail.
     void WatchDisplay();
-    // A quit from SDL may mean that the window's Wayland compositor has
-    // gone; then this ends the process through Fail.
+    // Whether the window's Wayland compositor has gone, which a quit from
+    // SDL may also mean; then this ends the process through Fail.
     void CheckDisplay(SDL_Window* window);
 };
 

@@ -264,11 +264,20 @@ TEST_F(WaylandTest, LostCompositorIsAFailure)
             ASSERT_NO_FATAL_FAILURE(StartWeston());
         }
         ASSERT_NO_FATAL_FAILURE(StartTracedUntil(trace, c.line, c.count));
+        const TitleBar* bar = LoadedTitleBar(program.pid);
         kill(weston.pid, c.signal);
         ChildResult r;
         ASSERT_TRUE(program.WaitFor(r, promptMs)) << "the program did not end";
-        EXPECT_TRUE(ReportedFailure(r, "CSDL::CheckDisplay"));
-        EXPECT_NE(r.out.find("Wayland display wayland-test:"), std::string::npos) << r.out;
+        // GTK, which draws libdecor's title bar with a connection of its
+        // own, ends the process itself (status 1, its words on standard
+        // error) when it takes its events first: when the compositor goes
+        // while SDL is taking events.
+        if (bar == &titleBars[1] && r.out.empty()) {
+            EXPECT_TRUE(ExitedWith(r, 1)) << "status " << r.status;
+        } else {
+            EXPECT_TRUE(ReportedFailure(r, "CSDL::CheckDisplay"));
+            EXPECT_NE(r.out.find("Wayland display wayland-test:"), std::string::npos) << r.out;
+        }
         if (std::string(c.line) == present) {
             EXPECT_LT(CountLines(trace, present), pictureHeight) << "it was drawing no more";
         }
