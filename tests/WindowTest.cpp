@@ -180,10 +180,7 @@ TEST_F(WindowTest, ShowsThePictureRowByRowAndClosesWhenIdle)
     x.RequestClose(window);
     program.Continue();
     ExpectCleanExit();
-    std::ifstream in(trace);
-    int turns = 0;
-    for (std::string line; std::getline(in, line);)
-        turns += line == "Delay 16";
+    const int turns = CountLines(trace, "Delay 16");
     // The first turn is the one it stopped at.
     EXPECT_LE(turns - 1, 4) << "the close request took " << turns - 1 << " turns of the idle loop";
     std::remove(trace.c_str());
@@ -218,11 +215,7 @@ TEST_F(WindowTest, LostPictureIsShownAgain)
 
 int Presents(const std::string& trace)
 {
-    std::ifstream in(trace);
-    int n = 0;
-    for (std::string line; std::getline(in, line);)
-        n += line == "RenderPresent renderer";
-    return n;
+    return CountLines(trace, "RenderPresent renderer");
 }
 
 TEST_F(WindowTest, CloseWhileDrawingStopsAtOnce)
