@@ -2,9 +2,10 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
 #
-# Makes a release of the checked-out commit in dist/: the Debian package,
-# the Windows setup program and zip, the web page's zip, the source
-# archive, their SBOM, and SHA256SUMS over them. Whoever builds the same
+# Makes a release of the checked-out commit in dist/: the Debian source
+# package and the binary packages built from it (scripts/build-deb.sh), the
+# Windows setup program and zip, the web page's zip, the source archive,
+# their SBOM, and SHA256SUMS over them. Whoever builds the same
 # commit, wherever and whenever, gets the same bytes: every time inside is
 # the commit's, and no folder of the build machine's is.
 #
@@ -15,7 +16,9 @@
 # with Authenticode (scripts/sign-windows.sh). Without either, it says what
 # is unsigned.
 #
-# With --debian, only the Debian package, its SHA256SUMS and, with
+# The Debian packages are built in a root of Debian 12, which needs root.
+#
+# With --debian, only the Debian packages, their SHA256SUMS and, with
 # NEWTON_SIGNING_KEY, its signed apt repository: the same bytes as in the
 # whole release, for what installs the package.
 set -euo pipefail
@@ -40,10 +43,7 @@ bash scripts/setup.sh release
 rm -rf dist
 mkdir dist
 
-build build-release -DNEWTON_TESTS=OFF -- newton-fractal
-rm -rf build-release/deb
-cpack -G DEB -B build-release/deb --config build-release/CPackConfig.cmake >/dev/null
-cp build-release/deb/newton-fractal_"$version"_*.deb dist/
+bash scripts/build-deb.sh dist
 
 if [ "$parts" = all ]; then
   bash scripts/build-windows.sh --no-tests

@@ -9,8 +9,9 @@
 # It lists each artifact of DIST with its SHA-256 and, inside it, each
 # component of others' that it bundles, from the list that the notices are
 # made from (scripts/lib/components.sh): name, version, license, and the
-# Debian package it came from. The Debian package bundles none (it links
-# Debian's own SDL2), nor does the source archive. The same files give the
+# Debian package it came from. The Debian packages bundle none (the
+# program links Debian's own SDL2), nor do the source archive and the
+# Debian source package. The same files give the
 # same bytes: its time is SOURCE_DATE_EPOCH's, and its serial number comes
 # from the artifacts' digests.
 set -euo pipefail
@@ -59,7 +60,9 @@ artifact() {
 
 base=newton-fractal-$version
 artifacts=$(
-  artifact "newton-fractal_${version}_amd64.deb"
+  for file in "$dist"/newton-fractal_* "$dist"/newton-fractal-dbgsym_*; do
+    artifact "${file##*/}"
+  done
   artifact "$base-windows-x86_64.zip" windows
   artifact "$base-windows-x86_64-setup.exe" windows setup
   artifact "$base-web.zip" web

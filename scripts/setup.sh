@@ -14,7 +14,8 @@
 #             SDL2 and GoogleTest from Debian's multiarch packages where it
 #             has them, GoogleTest's sources and qemu-user
 #   TRIPLET   the same for that one target
-#   roots     mmdebstrap, which makes roots of other Debian releases
+#   roots     mmdebstrap, which makes roots of other Debian releases, and
+#             autopkgtest and piuparts, which check packages in them
 #   windows   mingw-w64, GoogleTest's sources, Wine, zip and NSIS, what
 #             reads the program's manifest, and mmdebstrap for Debian 13's
 #             Wine
@@ -22,8 +23,9 @@
 #   browser   Chromium, Firefox, WebKitGTK's MiniBrowser and its WebDriver,
 #             a private X server, and node
 #   node      Node and npm, for what package-lock.json pins
-#   release   what the Debian package, the SBOM, the signed apt
-#             repository and the Windows files' signatures are made with,
+#   release   what the Debian packages (in a root: mmdebstrap), the SBOM,
+#             the signed apt repository and the Windows files' signatures
+#             are made with,
 #             and unzip and 7-Zip, which the release test reads them with
 #
 # Nothing is fetched when everything is already there.
@@ -68,8 +70,8 @@ for profile in "$@"; do
       # Node and npm drive them.
       want_node ;;
     node) want_node ;;
-    roots) packages+=(mmdebstrap) ;;
-    release) packages+=(dpkg-dev file unzip jq gnupg apt-utils python3 openssl osslsigncode 7zip) ;;
+    roots) packages+=(mmdebstrap autopkgtest piuparts) ;;
+    release) packages+=(dpkg-dev mmdebstrap file unzip jq gnupg apt-utils python3 openssl osslsigncode 7zip) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 zip nsis
       libxml2-utils mmdebstrap) ;;
     *) echo "setup.sh: unknown profile $profile" >&2; exit 2 ;;

@@ -9,9 +9,10 @@
 # - dist/SHA256SUMS.asc, a detached armored signature of SHA256SUMS;
 # - dist/newton-fractal-archive-keyring.gpg, the public key, for apt's
 #   signed-by;
-# - dist/apt/, an apt repository of the Debian package, suite "stable",
-#   component "main", signed (InRelease and Release.gpg), made by
-#   apt-ftparchive and dated as the commit is.
+# - dist/apt/, an apt repository of the Debian packages and their source
+#   package (deb and deb-src), suite "stable", component "main", signed
+#   (InRelease and Release.gpg), made by apt-ftparchive and dated as the
+#   commit is.
 #
 # The key stays in the keyring: nothing of it but the public key is written.
 # With --check, it only checks that the key is there to sign with.
@@ -32,8 +33,8 @@ gpg --batch --list-secret-keys "$key" >/dev/null 2>&1 ||
 [ "${1:-}" != --check ] || exit 0
 release_epoch
 version=$(project_version)
-deb=newton-fractal_${version}_amd64.deb
-{ [ -f "dist/$deb" ] && [ -f dist/SHA256SUMS ]; } ||
+changes=$(echo dist/newton-fractal_"$version"-*_amd64.changes)
+{ [ -f "$changes" ] && [ -f dist/SHA256SUMS ]; } ||
   { echo "sign-release.sh: no release in dist/; scripts/release.sh makes one" >&2; exit 1; }
 
 # sign OPTION... FILE: signs FILE with the key, SHA-512 over the text.
@@ -46,17 +47,22 @@ gpg --batch --export "$key" >dist/newton-fractal-archive-keyring.gpg
 
 apt=dist/apt
 rm -rf "$apt"
-mkdir -p "$apt/pool/main/n/newton-fractal"
-cp "dist/$deb" "$apt/pool/main/n/newton-fractal/"
-arch=$(dpkg-deb --field "dist/$deb" Architecture)
-index=dists/stable/main/binary-$arch
+pool=$apt/pool/main/n/newton-fractal
+mkdir -p "$pool"
+# Every file that the .changes lists but the .buildinfo: the binary
+# packages and the source package.
+sed -n '/^Files:/,/^[^ ]/s/^ [0-9a-f]\{32\} [0-9]* [^ ]* [^ ]* //p' "$changes" | grep -v '\.buildinfo$' |
+  while read -r file; do cp "dist/$file" "$pool/"; done
+arch=$(sed -n 's/^Architecture: //p' "$changes" | tr ' ' '\n' | grep -vx source)
+binary=dists/stable/main/binary-$arch source=dists/stable/main/source
 # SHA-256 and SHA-512 only: apt trusts neither MD5 nor SHA-1.
 hashes=(-o APT::FTPArchive::MD5=false -o APT::FTPArchive::SHA1=false)
-mkdir -p "$apt/$index"
+mkdir -p "$apt/$binary" "$apt/$source"
 (
   cd "$apt"
-  apt-ftparchive "${hashes[@]}" packages pool >"$index/Packages"
-  gzip -9nk "$index/Packages"
+  apt-ftparchive "${hashes[@]}" packages pool >"$binary/Packages"
+  apt-ftparchive "${hashes[@]}" sources pool >"$source/Sources"
+  gzip -9nk "$binary/Packages" "$source/Sources"
   # Written aside, so that the index of the folder does not list itself.
   apt-ftparchive "${hashes[@]}" \
     -o APT::FTPArchive::Release::Origin=newton-fractal \

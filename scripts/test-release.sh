@@ -103,7 +103,14 @@ expect "the second release's files" "$files_two" "$files_one"
 while read -r f; do
   cmp -s "$one/$f" "$two/$f" || fail "$f differs between the two releases"
 done < <(cd "$one" && find . -type f ! -name '*.asc' ! -name InRelease ! -name Release.gpg ! -name "$windows*" \
-  ! -name SHA256SUMS ! -name '*.cdx.json')
+  ! -name SHA256SUMS ! -name '*.cdx.json' ! -name '*.buildinfo' ! -name '*.changes')
+# The Debian build's record says when it was built, and the .changes
+# gives that record's digests: the rest of each is the same.
+for f in "$one"/*.buildinfo "$one"/*.changes; do
+  f=${f##*/}
+  expect "$f but the build's date" "$(grep -v -e '^Build-Date:' -e '\.buildinfo$' "$two/$f")" \
+    "$(grep -v -e '^Build-Date:' -e '\.buildinfo$' "$one/$f")"
+done
 for dist in "$one" "$two"; do
   (cd "$dist" && sha256sum --check --quiet SHA256SUMS) || fail "$dist/SHA256SUMS does not hold"
 done
@@ -136,7 +143,11 @@ zip_holds "newton-fractal-$version-web" THIRD-PARTY-NOTICES.txt icon-192.png ico
 # left out: it is the commit's files, which name build-deps/ themselves.
 unpacked=$tmp/unpacked
 mkdir "$unpacked"
-dpkg-deb -x "$one/newton-fractal_${version}_amd64.deb" "$unpacked/deb"
+for deb in "$one"/*.deb; do
+  dpkg-deb -x "$deb" "$unpacked/$(basename "$deb" .deb)"
+done
+cp "$one"/*.dsc "$one"/*.buildinfo "$one"/*.changes "$unpacked/"
+tar -xJf "$one"/*.debian.tar.xz -C "$unpacked"
 for zip in "$one"/*.zip; do
   unzip -q "$zip" -d "$unpacked/$(basename "$zip" .zip)"
 done

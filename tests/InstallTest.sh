@@ -6,16 +6,11 @@
 #   InstallTest.sh tree BUILD APP_ID: the installed tree under a temporary
 #     prefix holds exactly the program, its menu entry, icons, metainfo,
 #     manual page, copyright and changelog; the entry, the metainfo and the
-#     manual page pass their checkers without a remark.
-#   InstallTest.sh deb BUILD CAPTURE: the Debian package passes Debian's
-#     own checks (lintian, and hardening-check on its program), resolves
-#     against this machine's packages (simulated: nothing is installed), and
-#     the program unpacked from it shows the exact picture on the X server
-#     in DISPLAY and exits 0 when its window is closed.
+#     manual page pass their checkers without a remark. (The Debian
+#     packages are checked as they ship: scripts/test-debian-package.sh.)
 set -euo pipefail
 shopt -s inherit_errexit
 source "$(dirname "$0")/assert.sh"
-source "$(dirname "$0")/../scripts/lib/x.sh"
 
 mode=$1 build=$2
 tmp=$(mktemp -d)
@@ -52,25 +47,6 @@ LIST
   # man prints what it would warn of on standard error.
   expect_quiet "man --warnings" \
     "$(LC_ALL=C MANWIDTH=80 man --warnings -l "$tmp/share/man/man1/newton-fractal.1.gz" 2>&1 >/dev/null)"
-  ;;
-deb)
-  capture=$3
-  needs_x
-  cpack -G DEB -B "$tmp" --config "$build/CPackConfig.cmake" >/dev/null
-  deb=$(echo "$tmp"/newton-fractal_*.deb)
-  dpkg-deb -f "$deb" Depends | grep -q libsdl2
-  lintian --fail-on error,warning "$deb"
-  dpkg-deb -x "$deb" "$tmp/root"
-  # Control-flow protection is left out: Debian 12's C start-up files do
-  # not have it, so no program linked with them can be marked with it. So
-  # is branch protection, where hardening-check knows it (Debian 13 on):
-  # it is AArch64's, and it asks for it of an x86-64 program too.
-  skipped=(--nocfprotection)
-  ! grep -q nobranchprotection "$(command -v hardening-check)" || skipped+=(--nobranchprotection)
-  hardening-check "${skipped[@]}" "$tmp/root/usr/bin/newton-fractal"
-  apt-get install --simulate "$deb" >"$tmp/apt.log" 2>&1 || { cat "$tmp/apt.log"; exit 1; }
-  grep -q '^Inst newton-fractal ' "$tmp/apt.log"
-  SDL_VIDEODRIVER=x11 show_finished "$capture" "$tmp/window.ppm" "$tmp/root/usr/bin/newton-fractal"
   ;;
 esac
 finish

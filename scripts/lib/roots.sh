@@ -15,9 +15,10 @@ roots_cache=$newton_cache/roots
 # testing's packages can be uninstallable for a day.
 roots_unusable=75
 
-# debian_root NAME SUITE [--key TEXT] [--then COMMAND] PACKAGE...: sets
-# ROOT to a root of Debian's SUITE with PACKAGEs and what they recommend
-# (mmdebstrap's apt variant), kept in the cache folder as NAME, its package
+# debian_root NAME SUITE [--key TEXT] [--then COMMAND] [--variant VARIANT]
+# PACKAGE...: sets ROOT to a root of Debian's SUITE with PACKAGEs and what
+# they recommend (mmdebstrap's apt variant, unless VARIANT names another:
+# buildd for build-essential alone), kept in the cache folder as NAME, its package
 # lists with it. COMMAND, given the new root's folder and SUITE, finishes
 # it; it returns roots_unusable when the archive is at fault, and checks
 # each of its steps itself, since it runs as a condition. A root made
@@ -27,12 +28,13 @@ roots_unusable=75
 # while: then it says why, and there is no root (root_made); its Release
 # file past its date is said, and ignored. Any other failure fails.
 debian_root() {
-  local name=$1 suite=$2 key='' then=''
+  local name=$1 suite=$2 key='' then='' variant=apt
   shift 2
   while [[ ${1:-} == --* ]]; do
     case "$1" in
       --key) key=$2 ;;
       --then) then=$2 ;;
+      --variant) variant=$2 ;;
     esac
     shift 2
   done
@@ -43,6 +45,7 @@ debian_root() {
   (
     flock 9
     local made=$ROOT/.newton-root want="$suite ${packages%,}${key:+ $key}" log=$roots_cache/$name.log
+    [ "$variant" = apt ] || want+=" variant=$variant"
     if [ -f "$made" ] && [ "$(cat "$made")" = "$want" ] &&
       [ -z "$(find "$made" -mmin +$((7 * 24 * 60)))" ]; then
       exit 0
@@ -52,7 +55,7 @@ debian_root() {
     rm -rf "$ROOT" "$ROOT.new"
     # Debian's own mirror, and for a stable release its updates and
     # security archives too: mmdebstrap's choice when none is named.
-    local options=(--variant=apt --skip=cleanup/apt/lists
+    local options=(--variant="$variant" --skip=cleanup/apt/lists
       ${packages:+--include="${packages%,}"})
     local status=0
     mmdebstrap "${options[@]}" "$suite" "$ROOT.new" 2>"$log" || status=$?

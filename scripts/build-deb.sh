@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+#
+#   scripts/build-deb.sh OUT
+#
+# The Debian source package of the checked-out commit, and its binary
+# packages built from it as Debian's build daemons build theirs, all in
+# OUT: the upstream tarball (the source archive), the .debian.tar.xz and
+# .dsc, the program's .deb and its -dbgsym, the .buildinfo and the
+# .changes over them all.
+#
+# The source package takes build/debian/ of a configure of the source
+# archive as its debian/ (packaging/debian/, with the project's facts).
+# It is built in a root of Debian 12 that holds build-essential and the
+# Build-Depends the package declares, nothing else (scripts/lib/roots.sh,
+# made again when they change), at a path of its own, without a network,
+# by dpkg-buildpackage: a Build-Depends left out fails the build.
+# dpkg-buildflags gives the flags; the tests that need no display run
+# (DEB_BUILD_OPTIONS=nocheck, given here, leaves them out).
+#
+# Roots need root.
+set -euo pipefail
+shopt -s inherit_errexit
+cd "$(dirname "$0")/.."
+out=${1:?usage: scripts/build-deb.sh OUT}
+if [ "$(id -u)" -ne 0 ]; then
+  echo "build-deb.sh: the Debian package is built in a root of Debian 12, which needs root" >&2
+  exit 1
+fi
+source scripts/lib/roots.sh
+out=$(mkdir -p "$out" && cd "$out" && pwd)
+own_mounts bash "$PWD/scripts/build-deb.sh" "$out"
+source scripts/lib/process.sh
+
+tmp=$(mktemp -d)
+# shellcheck disable=SC2016 # expanded when the script exits
+on_exit 'umount -R "$tmp/build/root" 2>/dev/null || true; rm -rf "$tmp"'
+version=$(project_version)
+src=$tmp/newton-fractal-$version
+
+# The source: the source archive as the upstream tarball, and debian/.
+source_archive | gzip -9n >"$tmp/newton-fractal_$version.orig.tar.gz"
+tar -xzf "$tmp/newton-fractal_$version.orig.tar.gz" -C "$tmp"
+cmake -S "$src" -B "$tmp/configure" -DNEWTON_TESTS=OFF >/dev/null
+cp -a "$tmp/configure/debian" "$src/debian"
+build_depends=$(sed -n '/^Build-Depends:/,/^[^ ]/p' "$src/debian/control" | sed '$d')
+
+# install_build_depends ROOT: the Build-Depends, from the package's own
+# control file, without what they only recommend.
+install_build_depends() {
+  mkdir -p "$1/build-depends/debian" &&
+    cp "$src/debian/control" "$1/build-depends/debian/" &&
+    bash scripts/in-root.sh "$1" bash -c 'apt-get update -q &&
+      DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends /build-depends &&
+      rm -rf /build-depends && apt-get clean'
+}
+debian_root 12-build bookworm --variant buildd --key "$build_depends" --then install_build_depends
+fresh_root "$ROOT" "$tmp/build"
+mkdir -p "$FRESH/build"
+mv "$tmp/newton-fractal_$version.orig.tar.gz" "$FRESH/build/"
+mv "$src" "$FRESH/build/"
+
+# The whole build, source package and binaries, with no network: unshare
+# gives it a network namespace of its own, with nothing in it.
+bash scripts/in-root.sh "$FRESH" env DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} parallel=$(nproc)" \
+  unshare --net bash -c "cd /build/newton-fractal-$version && dpkg-buildpackage -us -uc"
+changes=$(echo "$FRESH"/build/newton-fractal_*.changes)
+[ -f "$changes" ] || { echo "build-deb.sh: dpkg-buildpackage made no .changes" >&2; exit 1; }
+# What the .changes lists, and the .changes itself.
+mapfile -t files < <(sed -n '/^Files:/,/^[^ ]/s/^ [0-9a-f]\{32\} [0-9]* [^ ]* [^ ]* //p' "$changes")
+files+=("${changes##*/}")
+for file in "${files[@]}"; do
+  cp "$FRESH/build/$file" "$out/"
+done
+echo "built in a root of Debian $(cat "$FRESH/etc/debian_version"): ${files[*]}"
