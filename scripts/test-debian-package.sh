@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Newton fractal developers
+# SPDX-License-Identifier: MIT
+#
+#   scripts/test-debian-package.sh lintian|autopkgtest|piuparts|deb-src
+#
+# Debian's own checks on the Debian packages that the release ships, as
+# scripts/test-debian.sh repository made them in build/debian-repository/:
+#
+#   lintian      lintian on the shipped .changes (the source package and
+#                the binary packages), pedantic tags too: none may remain
+#                that the packaging does not override with its reason;
+#                hardening-check on the program; its -dbgsym holds the
+#                program's debug symbols; the package resolves here; and
+#                the program unpacked from it shows the exact picture on
+#                an X server and exits 0 when its window is closed
+#   autopkgtest  autopkgtest runs the source package's debian/tests
+#                against the built packages, in a minimal root of Debian 12
+#   piuparts     piuparts installs the package into a minimal root of
+#                Debian 12, removes and purges it, and finds nothing left;
+#                and installs the previous release (1.0.0, made from its
+#                own commit as it was made then), upgrades it to this one,
+#                and purges it
+#   deb-src      in a root of Debian 12 with build-essential alone, from
+#                the signed repository as a user adds it (deb and deb-src):
+#                apt-get source fetches the source package, apt-get
+#                build-dep installs what it declares, and the package built
+#                there, at another path and at another time, is the
+#                shipped .deb byte for byte
+#
+# Roots need root: run as another user, it says so and checks nothing.
+set -euo pipefail
+shopt -s inherit_errexit
+cd "$(dirname "$0")/.."
+if [ "$(id -u)" -ne 0 ]; then
+  echo "test-debian-package.sh: skipped: roots need root; run the test command as root, as CI does"
+  exit 0
+fi
+source scripts/lib/roots.sh
+own_mounts bash "$PWD/scripts/test-debian-package.sh" "$@"
+source scripts/lib/process.sh
+source scripts/lib/x.sh
+source tests/assert.sh
+
+start=$SECONDS
+kept=$PWD/build/debian-repository
+changes=$(echo "$kept"/newton-fractal_*_amd64.changes)
+if [ ! -f "$changes" ] || [ ! -f "$kept/SHA256SUMS.asc" ]; then
+  abort "no signed repository in $kept: scripts/test-debian.sh repository makes it"
+fi
+deb=$(echo "$kept"/newton-fractal_*_amd64.deb)
+version=$(dpkg-deb --field "$deb" Version)
+tmp=$(mktemp -d)
+# shellcheck disable=SC2016 # expanded when the script exits
+on_exit 'umount -R "$tmp"/*/root 2>/dev/null || true; rm -rf "$tmp"'
+
+# chroot_mounts ROOT: what a program in ROOT needs of a system: /proc,
+# /dev, a /tmp of its own.
+chroot_mounts() {
+  mount -t proc proc "$1/proc"
+  mount --rbind /dev "$1/dev"
+  mount -t tmpfs tmpfs "$1/tmp"
+}
+
+# The last commit of 1.0.0, the previous release (the project tagged none).
+previous_commit=3a27f19
+
+# previous_release DIR: sets previous to the previous release's Debian
+# package, made in DIR from its own commit as that commit made it (CPack),
+# kept in the cache folder.
+previous_release() {
+  local kept_previous=$newton_cache/releases/$previous_commit src=$1/src
+  mkdir -p "$1"
+  if ! compgen -G "$kept_previous/*.deb" >/dev/null; then
+    mkdir -p "$src" "$kept_previous"
+    git archive "$previous_commit" | tar -x -C "$src"
+    (cd "$src" && cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DNEWTON_TESTS=OFF >/dev/null &&
+      cmake --build build -j"$(nproc)" --target newton-fractal >/dev/null &&
+      cpack -G DEB -B build/deb --config build/CPackConfig.cmake >/dev/null)
+    cp "$src"/build/deb/*.deb "$kept_previous/"
+    rm -rf "$src"
+  fi
+  cp "$kept_previous"/*.deb "$1/"
+  previous=$(echo "$1"/*.deb)
+}
+
+part=${1:-}
+case "$part" in
+  lintian)
+    bash scripts/setup.sh release test
+    [ -x build/tools/capture-window ] ||
+      abort "this machine's build (build/) has no capture tool: scripts/test.sh makes it"
+    echo "=== lintian --pedantic on ${changes##*/}"
+    # Every tag, the overridden ones with their reasons; any but the
+    # overridden fails.
+    lintian --pedantic --display-info --display-experimental --show-overrides "$changes" 2>&1 |
+      grep -v '^running with root privileges' || true
+    lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$changes" >/dev/null 2>&1 ||
+      fail "lintian finds what the packaging neither mends nor overrides"
+
+    dpkg-deb -x "$deb" "$tmp/root"
+    # Control-flow protection is left out: Debian 12's C start-up files do
+    # not have it, so no program linked with them can be marked with it.
+    hardening-check --nocfprotection "$tmp/root/usr/bin/newton-fractal"
+
+    echo "=== the -dbgsym package holds the program's debug symbols"
+    dbgsym=$(echo "$kept"/newton-fractal-dbgsym_*_amd64.deb)
+    dpkg-deb -x "$dbgsym" "$tmp/dbgsym"
+    id=$(readelf -n "$tmp/root/usr/bin/newton-fractal" | sed -n 's/^ *Build ID: //p')
+    debug=$tmp/dbgsym/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug
+    [ -f "$debug" ] || fail "the -dbgsym package has no $debug for the program's build id $id"
+    readelf -S "$debug" 2>/dev/null | grep -q '\.debug_info' || fail "$debug has no debug information"
+    expect "the -dbgsym package's version" "$(dpkg-deb --field "$dbgsym" Version)" "$version"
+
+    echo "=== the package resolves here; its program on an X server"
+    apt-get install --simulate "$deb" >"$tmp/apt.log" 2>&1 || fail "apt cannot install it: $(cat "$tmp/apt.log")"
+    grep -q '^Inst newton-fractal ' "$tmp/apt.log" || fail "apt would not install it: $(cat "$tmp/apt.log")"
+    start_xvfb
+    SDL_VIDEODRIVER=x11 show_finished build/tools/capture-window "$tmp/window.ppm" "$tmp/root/usr/bin/newton-fractal"
+    ;;
+  autopkgtest)
+    bash scripts/setup.sh roots release
+    debian_root 12-minimal bookworm
+    fresh_root "$ROOT" "$tmp/autopkgtest"
+    chroot_mounts "$FRESH"
+    echo "=== autopkgtest ${changes##*/}, in a minimal root of Debian $(cat "$FRESH/etc/debian_version")"
+    status=0
+    autopkgtest --output-dir "$tmp/out" "$changes" -- chroot "$FRESH" || status=$?
+    cat "$tmp/out/summary" 2>/dev/null || true
+    [ "$status" -eq 0 ] || fail "autopkgtest failed with status $status"
+    ;;
+  piuparts)
+    bash scripts/setup.sh roots release
+    debian_root 12-minimal bookworm
+    # The previous release, as it was made, in an apt repository of its
+    # own for piuparts to install it from.
+    previous_release "$tmp/previous"
+    (cd "$tmp/previous" && apt-ftparchive packages . >Packages)
+    echo "=== piuparts ${deb##*/}: installed, removed and purged in a minimal root of Debian 12;" \
+      "and ${previous##*/} installed, upgraded to it, purged"
+    tar -C "$ROOT" --exclude=./.newton-root -czf "$tmp/base.tgz" .
+    status=0
+    piuparts --distribution bookworm --basetgz "$tmp/base.tgz" --bindmount "$tmp/previous" \
+      --extra-repo "deb [trusted=yes] file://$tmp/previous ./" \
+      --tmpdir "$tmp" --log-file "$tmp/piuparts.log" "$deb" >/dev/null 2>&1 || status=$?
+    grep -E ' (PASS|FAIL|ERROR): |(Unpacking|Setting up) newton-fractal ' "$tmp/piuparts.log" || true
+    [ "$status" -eq 0 ] || { tail -60 "$tmp/piuparts.log"; fail "piuparts failed with status $status"; }
+    ;;
+  deb-src)
+    bash scripts/setup.sh roots release
+    debian_root 12-buildd bookworm --variant buildd
+    fresh_root "$ROOT" "$tmp/deb-src"
+    install -m 644 "$kept/newton-fractal-archive-keyring.gpg" "$FRESH/usr/share/keyrings/"
+    for type in deb deb-src; do
+      echo "$type [signed-by=/usr/share/keyrings/newton-fractal-archive-keyring.gpg] file:$kept/apt stable main"
+    done >"$FRESH/etc/apt/sources.list.d/newton-fractal.list"
+    echo "=== apt-get source newton-fractal; apt-get build-dep newton-fractal; dpkg-buildpackage"
+    # Another path, a later time, another time zone, locale and umask than
+    # the release's build.
+    if ! bash scripts/in-root.sh "$FRESH" bash -c "apt-get update -q && mkdir -p /root/elsewhere && cd /root/elsewhere &&
+      apt-get source newton-fractal && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y newton-fractal &&
+      cd newton-fractal-*/ && umask 0002 && TZ=UTC-14 LC_ALL=C dpkg-buildpackage -us -uc -b" \
+      >"$tmp/deb-src.log" 2>&1; then
+      tail -60 "$tmp/deb-src.log"
+      fail "the source package from the repository did not build"
+    fi
+    grep -E "newton-fractal" "$tmp/deb-src.log" | grep -E "^(Get|dpkg-source|dpkg-deb)" || true
+    for shipped in "$deb" "$kept"/newton-fractal-dbgsym_*_amd64.deb; do
+      rebuilt=$FRESH/root/elsewhere/${shipped##*/}
+      [ -f "$rebuilt" ] || fail "the build made no ${shipped##*/}"
+      cmp "$rebuilt" "$shipped" || fail "the package rebuilt from apt-get source is not the shipped ${shipped##*/}"
+      echo "the rebuilt ${shipped##*/} is the shipped one, byte for byte"
+    done
+    ;;
+  *)
+    echo "usage: scripts/test-debian-package.sh lintian|autopkgtest|piuparts|deb-src" >&2
+    exit 2
+    ;;
+esac
+finish
+echo "=== Debian's $part on the shipped packages: $((SECONDS - start)) s"
