@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
 #
-#   scripts/test-debian-package.sh lintian|autopkgtest|piuparts|deb-src
+#   scripts/test-debian-package.sh lintian|autopkgtest|piuparts|deb-src|build-depends
 #
 # Debian's own checks on the Debian packages that the release ships, as
 # scripts/test-debian.sh repository made them in build/debian-repository/:
@@ -27,6 +27,9 @@
 #                build-dep installs what it declares, and the package built
 #                there, at another path and at another time, is the
 #                shipped .deb byte for byte
+#   build-depends  the shipped source package with one Build-Depends left
+#                out, built as the release's is: the build fails for want
+#                of it
 #
 # Roots need root: run as another user, it says so and checks nothing.
 set -euo pipefail
@@ -172,8 +175,30 @@ case "$part" in
       echo "the rebuilt ${shipped##*/} is the shipped one, byte for byte"
     done
     ;;
+  build-depends)
+    # The shipped source package with one Build-Depends left out, built
+    # as the release's is, in a root with build-essential and what it
+    # still declares: the build must fail, for want of that package.
+    bash scripts/setup.sh roots release
+    debian_root 12-buildd bookworm --variant buildd
+    fresh_root "$ROOT" "$tmp/build-depends"
+    mkdir -p "$FRESH/build"
+    cp "$kept"/newton-fractal_*.dsc "$kept"/newton-fractal_*.tar.* "$FRESH/build/"
+    left_out=libgtest-dev
+    echo "=== the source package without its Build-Depends $left_out, built with build-essential and the rest"
+    status=0
+    bash scripts/in-root.sh "$FRESH" bash -c "cd /build && dpkg-source -x newton-fractal_*.dsc src >/dev/null &&
+      sed -i '/^ *$left_out /d' src/debian/control && ! grep -q '$left_out' src/debian/control &&
+      apt-get update -q >/dev/null && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends ./src >/dev/null &&
+      cd src && unshare --net dpkg-buildpackage -us -uc -b" >"$tmp/build.log" 2>&1 || status=$?
+    [ "$status" -ne 0 ] || fail "the build went on without $left_out"
+    grep -q 'Could NOT find GTest' "$tmp/build.log" ||
+      fail "the build did not fail for want of $left_out: $(tail -30 "$tmp/build.log")"
+    grep -m1 'Could NOT find GTest' "$tmp/build.log"
+    echo "the build failed, for want of $left_out, as it must"
+    ;;
   *)
-    echo "usage: scripts/test-debian-package.sh lintian|autopkgtest|piuparts|deb-src" >&2
+    echo "usage: scripts/test-debian-package.sh lintian|autopkgtest|piuparts|deb-src|build-depends" >&2
     exit 2
     ;;
 esac
