@@ -2,13 +2,17 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
 #
-#   scripts/build-deb.sh OUT
+#   scripts/build-deb.sh OUT [ARCH]
 #
 # The Debian source package of the checked-out commit, and its binary
 # packages built from it as Debian's build daemons build theirs, all in
 # OUT: the upstream tarball (the source archive), the .debian.tar.xz and
 # .dsc, the program's .deb and its -dbgsym, the .buildinfo and the
-# .changes over them all.
+# .changes over them all. With ARCH, another Debian architecture than this
+# machine's, the binary packages for ARCH alone, cross-built as Debian
+# cross-builds (dpkg-buildpackage -a ARCH, Debian's cross toolchain,
+# multiarch Build-Depends, the cross and nocheck profiles: its tests do
+# not run here), with their .buildinfo and .changes.
 #
 # The source package takes build/debian/ of a configure of the source
 # archive as its debian/ (packaging/debian/, with the project's facts).
@@ -23,14 +27,15 @@
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
-out=${1:?usage: scripts/build-deb.sh OUT}
+out=${1:?usage: scripts/build-deb.sh OUT [ARCH]}
+arch=${2:-$(dpkg --print-architecture)}
 if [ "$(id -u)" -ne 0 ]; then
   echo "build-deb.sh: the Debian package is built in a root of Debian 12, which needs root" >&2
   exit 1
 fi
 source scripts/lib/roots.sh
 out=$(mkdir -p "$out" && cd "$out" && pwd)
-own_mounts bash "$PWD/scripts/build-deb.sh" "$out"
+own_mounts bash "$PWD/scripts/build-deb.sh" "$out" "$arch"
 source scripts/lib/process.sh
 
 tmp=$(mktemp -d)
@@ -47,15 +52,26 @@ cp -a "$tmp/configure/debian" "$src/debian"
 build_depends=$(sed -n '/^Build-Depends:/,/^[^ ]/p' "$src/debian/control" | sed '$d')
 
 # install_build_depends ROOT: the Build-Depends, from the package's own
-# control file, without what they only recommend.
+# control file, without what they only recommend; for another
+# architecture, its cross toolchain and its multiarch Build-Depends.
+cross=()
+[ "$arch" = "$(dpkg --print-architecture)" ] || cross=(-a "$arch" "-Pcross,nocheck")
 install_build_depends() {
+  local toolchain="" add=""
+  if [ ${#cross[@]} -gt 0 ]; then
+    add="dpkg --add-architecture $arch &&"
+    toolchain=crossbuild-essential-$arch
+  fi
   mkdir -p "$1/build-depends/debian" &&
     cp "$src/debian/control" "$1/build-depends/debian/" &&
-    bash scripts/in-root.sh "$1" bash -c 'apt-get update -q &&
-      DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends /build-depends &&
-      rm -rf /build-depends && apt-get clean'
+    bash scripts/in-root.sh "$1" bash -c "$add apt-get update -q &&
+      DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $toolchain &&
+      DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends ${cross[*]} /build-depends &&
+      rm -rf /build-depends && apt-get clean"
 }
-debian_root 12-build bookworm --variant buildd --key "$build_depends" --then install_build_depends
+name=12-build
+[ ${#cross[@]} -eq 0 ] || name=12-build-$arch
+debian_root "$name" bookworm --variant buildd --key "$build_depends" --then install_build_depends
 fresh_root "$ROOT" "$tmp/build"
 mkdir -p "$FRESH/build"
 mv "$tmp/newton-fractal_$version.orig.tar.gz" "$FRESH/build/"
@@ -63,9 +79,11 @@ mv "$src" "$FRESH/build/"
 
 # The whole build, source package and binaries, with no network: unshare
 # gives it a network namespace of its own, with nothing in it.
-bash scripts/in-root.sh "$FRESH" env DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} parallel=$(nproc)" \
-  unshare --net bash -c "cd /build/newton-fractal-$version && dpkg-buildpackage -us -uc"
-changes=$(echo "$FRESH"/build/newton-fractal_*.changes)
+build_options="parallel=$(nproc)${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}" binaries=()
+[ ${#cross[@]} -eq 0 ] || { build_options+=" nocheck"; binaries=(-B); }
+bash scripts/in-root.sh "$FRESH" env DEB_BUILD_OPTIONS="$build_options" \
+  unshare --net bash -c "cd /build/newton-fractal-$version && dpkg-buildpackage -us -uc ${cross[*]} ${binaries[*]}"
+changes=$(echo "$FRESH"/build/newton-fractal_*_"$arch".changes)
 [ -f "$changes" ] || { echo "build-deb.sh: dpkg-buildpackage made no .changes" >&2; exit 1; }
 # What the .changes lists, and the .changes itself.
 mapfile -t files < <(sed -n '/^Files:/,/^[^ ]/s/^ [0-9a-f]\{32\} [0-9]* [^ ]* [^ ]* //p' "$changes")

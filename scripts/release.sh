@@ -44,6 +44,24 @@ rm -rf dist
 mkdir dist
 
 bash scripts/build-deb.sh dist
+# Every other architecture at once; any that fails fails the release,
+# before anything is signed.
+logs=$(mktemp -d)
+pids=()
+for arch in "${!debian_foreign[@]}"; do
+  bash scripts/build-deb.sh dist "$arch" >"$logs/$arch.log" 2>&1 &
+  pids+=("$arch=$!")
+done
+failed=()
+for job in "${pids[@]}"; do
+  wait "${job#*=}" || failed+=("${job%%=*}")
+done
+for arch in "${failed[@]}"; do
+  echo "release.sh: the Debian package for $arch did not build:" >&2
+  tail -40 "$logs/$arch.log" >&2
+done
+rm -rf "$logs"
+[ ${#failed[@]} -eq 0 ] || exit 1
 
 if [ "$parts" = all ]; then
   bash scripts/build-windows.sh --no-tests

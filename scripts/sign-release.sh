@@ -33,8 +33,10 @@ gpg --batch --list-secret-keys "$key" >/dev/null 2>&1 ||
 [ "${1:-}" != --check ] || exit 0
 release_epoch
 version=$(project_version)
-changes=$(echo dist/newton-fractal_"$version"-*_amd64.changes)
-{ [ -f "$changes" ] && [ -f dist/SHA256SUMS ]; } ||
+shopt -s nullglob
+changes=(dist/newton-fractal_"$version"-*_*.changes)
+shopt -u nullglob
+{ [ ${#changes[@]} -gt 0 ] && [ -f dist/SHA256SUMS ]; } ||
   { echo "sign-release.sh: no release in dist/; scripts/release.sh makes one" >&2; exit 1; }
 
 # sign OPTION... FILE: signs FILE with the key, SHA-512 over the text.
@@ -49,27 +51,31 @@ apt=dist/apt
 rm -rf "$apt"
 pool=$apt/pool/main/n/newton-fractal
 mkdir -p "$pool"
-# Every file that the .changes lists but the .buildinfo: the binary
-# packages and the source package.
-sed -n '/^Files:/,/^[^ ]/s/^ [0-9a-f]\{32\} [0-9]* [^ ]* [^ ]* //p' "$changes" | grep -v '\.buildinfo$' |
+# Every file that each .changes lists but the .buildinfo: the binary
+# packages of every architecture and the source package.
+sed -n '/^Files:/,/^[^ ]/s/^ [0-9a-f]\{32\} [0-9]* [^ ]* [^ ]* //p' "${changes[@]}" | grep -v '\.buildinfo$' |
   while read -r file; do cp "dist/$file" "$pool/"; done
-arch=$(sed -n 's/^Architecture: //p' "$changes" | tr ' ' '\n' | grep -vx source)
-binary=dists/stable/main/binary-$arch source=dists/stable/main/source
+mapfile -t archs < <(sed -n 's/^Architecture: //p' "${changes[@]}" | tr ' ' '\n' | grep -vx source | sort -u)
+source=dists/stable/main/source
 # SHA-256 and SHA-512 only: apt trusts neither MD5 nor SHA-1.
 hashes=(-o APT::FTPArchive::MD5=false -o APT::FTPArchive::SHA1=false)
-mkdir -p "$apt/$binary" "$apt/$source"
+mkdir -p "$apt/$source"
 (
   cd "$apt"
-  apt-ftparchive "${hashes[@]}" packages pool >"$binary/Packages"
+  for arch in "${archs[@]}"; do
+    mkdir -p "dists/stable/main/binary-$arch"
+    apt-ftparchive "${hashes[@]}" --arch "$arch" packages pool >"dists/stable/main/binary-$arch/Packages"
+    gzip -9nk "dists/stable/main/binary-$arch/Packages"
+  done
   apt-ftparchive "${hashes[@]}" sources pool >"$source/Sources"
-  gzip -9nk "$binary/Packages" "$source/Sources"
+  gzip -9nk "$source/Sources"
   # Written aside, so that the index of the folder does not list itself.
   apt-ftparchive "${hashes[@]}" \
     -o APT::FTPArchive::Release::Origin=newton-fractal \
     -o APT::FTPArchive::Release::Label="Newton fractal" \
     -o APT::FTPArchive::Release::Suite=stable \
     -o APT::FTPArchive::Release::Codename=stable \
-    -o APT::FTPArchive::Release::Architectures="$arch" \
+    -o APT::FTPArchive::Release::Architectures="${archs[*]}" \
     -o APT::FTPArchive::Release::Components=main \
     -o APT::FTPArchive::Release::Description="Releases of the Newton fractal program" \
     release dists/stable >Release

@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
 #
-#   scripts/test-debian-package.sh lintian|autopkgtest|piuparts|deb-src|build-depends
+#   scripts/test-debian-package.sh lintian|autopkgtest|piuparts|deb-src|build-depends|arch ARCH
 #
 # Debian's own checks on the Debian packages that the release ships, as
 # scripts/test-debian.sh repository made them in build/debian-repository/:
@@ -27,6 +27,10 @@
 #                build-dep installs what it declares, and the package built
 #                there, at another path and at another time, is the
 #                shipped .deb byte for byte
+#   arch ARCH    newton-fractal:ARCH, cross-built for another architecture,
+#                installed by apt from the signed repository into a
+#                minimal multiarch root of Debian 12, shows the exact
+#                picture on an X server, under qemu-user
 #   build-depends  the shipped source package with one Build-Depends left
 #                out, built as the release's is: the build fails for want
 #                of it
@@ -93,12 +97,14 @@ case "$part" in
     bash scripts/setup.sh release test
     [ -x build/tools/capture-window ] ||
       abort "this machine's build (build/) has no capture tool: scripts/test.sh makes it"
-    echo "=== lintian --pedantic on ${changes##*/}"
+    # Every architecture's .changes; amd64's holds the source package.
+    all_changes=("$kept"/newton-fractal_*.changes)
+    echo "=== lintian --pedantic on ${all_changes[*]##*/}"
     # Every tag, the overridden ones with their reasons; any but the
     # overridden fails.
-    lintian --pedantic --display-info --display-experimental --show-overrides "$changes" 2>&1 |
+    lintian --pedantic --display-info --display-experimental --show-overrides "${all_changes[@]}" 2>&1 |
       grep -v '^running with root privileges' || true
-    lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$changes" >/dev/null 2>&1 ||
+    lintian --pedantic --display-info --fail-on error,warning,info,pedantic "${all_changes[@]}" >/dev/null 2>&1 ||
       fail "lintian finds what the packaging neither mends nor overrides"
 
     dpkg-deb -x "$deb" "$tmp/root"
@@ -197,8 +203,54 @@ case "$part" in
     grep -m1 'Could NOT find GTest' "$tmp/build.log"
     echo "the build failed, for want of $left_out, as it must"
     ;;
+  arch)
+    # newton-fractal:ARCH from the signed repository, in a minimal root of
+    # Debian 12 that takes ARCH's packages too (multiarch), as a user of
+    # that architecture installs it; its program started through
+    # qemu-user (this machine's kernel runs no foreign program by itself)
+    # or on this processor, on the X server here.
+    arch=${2:-}
+    if [ -z "$arch" ] || [ -z "${debian_foreign[$arch]+set}" ]; then
+      echo "usage: scripts/test-debian-package.sh arch ${!debian_foreign[*]}" >&2
+      exit 2
+    fi
+    bash scripts/setup.sh roots release capture cross
+    [ -x build/tools/capture-window ] ||
+      abort "this machine's build (build/) has no capture tool: scripts/test.sh makes it"
+    debian_root 12-minimal bookworm
+    fresh_root "$ROOT" "$tmp/$arch"
+    install -m 644 "$kept/newton-fractal-archive-keyring.gpg" "$FRESH/usr/share/keyrings/"
+    echo "deb [signed-by=/usr/share/keyrings/newton-fractal-archive-keyring.gpg] file:$kept/apt stable main" \
+      >"$FRESH/etc/apt/sources.list.d/newton-fractal.list"
+    if ! bash scripts/in-root.sh "$FRESH" bash -c "dpkg --add-architecture $arch && apt-get update -q &&
+      DEBIAN_FRONTEND=noninteractive apt-get install -y newton-fractal:$arch" >"$tmp/apt.log" 2>&1; then
+      cat "$tmp/apt.log"
+      fail "apt did not install newton-fractal:$arch from the signed repository"
+    fi
+    # shellcheck disable=SC2016 # dpkg-query's fields
+    echo "=== Debian $(cat "$FRESH/etc/debian_version"), installed:" \
+      "$(bash scripts/in-root.sh "$FRESH" dpkg-query -W -f='${Package}:${Architecture} ${Version}' "newton-fractal:$arch")"
+    file -b "$FRESH/usr/bin/newton-fractal"
+    start_xvfb
+    # SDL's software renderer: the accelerated one is Mesa's llvmpipe,
+    # whose code generator under qemu-user takes minutes over the frame.
+    # This processor runs the program in the root itself.
+    program=(env SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software)
+    if [ -n "${debian_foreign[$arch]}" ]; then
+      # Through the root's own loader, named by its real path: qemu-user
+      # follows an absolute link (ppc64el's /lib64/ld64.so.2) outside the
+      # root.
+      interpreter=$(readelf -l "$FRESH/usr/bin/newton-fractal" | sed -n 's/.*program interpreter: \(.*\)]$/\1/p')
+      loader=$(bash scripts/in-root.sh "$FRESH" readlink -f "$interpreter")
+      program+=("qemu-${debian_foreign[$arch]}" -L "$FRESH" "$FRESH$loader" "$FRESH/usr/bin/newton-fractal")
+    else
+      program=(bash scripts/in-root.sh "$FRESH" "${program[@]}" DISPLAY="$DISPLAY" /usr/bin/newton-fractal)
+    fi
+    show_finished build/tools/capture-window "$tmp/window.ppm" "${program[@]}"
+    echo "newton-fractal:$arch showed the exact picture and exited 0 when closed"
+    ;;
   *)
-    echo "usage: scripts/test-debian-package.sh lintian|autopkgtest|piuparts|deb-src|build-depends" >&2
+    echo "usage: scripts/test-debian-package.sh lintian|autopkgtest|piuparts|deb-src|build-depends|arch ARCH" >&2
     exit 2
     ;;
 esac

@@ -15,6 +15,16 @@ newton_cache=${XDG_CACHE_HOME:-$HOME/.cache}/newton-fractal
 # shellcheck disable=SC2034 # read by the scripts that source this
 cross_targets=(i686-linux-gnu aarch64-linux-gnu arm-linux-gnueabihf s390x-linux-gnu)
 
+# The Debian architectures that the Debian package is cross-built for,
+# beside this machine's, each with the qemu-user that runs its programs
+# here (none: this processor runs them). An architecture is added here
+# alone: the release builds it, its repository serves it, and a stage
+# checks it (tests/stages/). Not s390x: Debian 12's C library for it lags
+# the other architectures' in the archive's updates, and a multiarch root
+# takes one version of it for all (apt: libc6:s390x is not installable).
+# shellcheck disable=SC2034 # read by the scripts that source this
+declare -gA debian_foreign=([arm64]=aarch64 [armhf]=arm [i386]="" [ppc64el]=ppc64le)
+
 # debian_arch TRIPLET: prints Debian's architecture for a Linux target whose
 # libraries come as multiarch packages; nothing for one whose do not
 # (s390x: Debian's C library there lags the build machine's, so SDL2 is
