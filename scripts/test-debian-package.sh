@@ -104,7 +104,7 @@ case "$part" in
     # overridden fails.
     lintian --pedantic --display-info --display-experimental --show-overrides "${all_changes[@]}" 2>&1 |
       grep -v '^running with root privileges' || true
-    lintian --pedantic --display-info --fail-on error,warning,info,pedantic "${all_changes[@]}" >/dev/null 2>&1 ||
+    lintian --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic,experimental "${all_changes[@]}" >/dev/null 2>&1 ||
       fail "lintian finds what the packaging neither mends nor overrides"
 
     dpkg-deb -x "$deb" "$tmp/root"
@@ -232,10 +232,11 @@ case "$part" in
       "$(bash scripts/in-root.sh "$FRESH" dpkg-query -W -f='${Package}:${Architecture} ${Version}' "newton-fractal:$arch")"
     file -b "$FRESH/usr/bin/newton-fractal"
     start_xvfb
-    # SDL's software renderer: the accelerated one is Mesa's llvmpipe,
-    # whose code generator under qemu-user takes minutes over the frame.
+    # SDL's software renderer, onto the X server's own shared-memory
+    # images: anything else draws with Mesa's llvmpipe, whose code
+    # generator and threads under qemu-user take minutes over the frame.
     # This processor runs the program in the root itself.
-    program=(env SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software)
+    program=(env SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0)
     if [ -n "${debian_foreign[$arch]}" ]; then
       # Through the root's own loader, named by its real path: qemu-user
       # follows an absolute link (ppc64el's /lib64/ld64.so.2) outside the
@@ -246,8 +247,9 @@ case "$part" in
     else
       program=(bash scripts/in-root.sh "$FRESH" "${program[@]}" DISPLAY="$DISPLAY" /usr/bin/newton-fractal)
     fi
+    drawn=$SECONDS
     show_finished build/tools/capture-window "$tmp/window.ppm" "${program[@]}"
-    echo "newton-fractal:$arch showed the exact picture and exited 0 when closed"
+    echo "newton-fractal:$arch showed the exact picture in $((SECONDS - drawn)) s and exited 0 when closed"
     ;;
   *)
     echo "usage: scripts/test-debian-package.sh lintian|autopkgtest|piuparts|deb-src|build-depends|arch ARCH" >&2
