@@ -13,6 +13,15 @@
 #include <poll.h>
 #endif
 
+// The window systems whose loss the program tells apart itself, where
+// SDL was built with their drivers (not the off-screen-only SDL of s390x).
+#if defined(__linux__) && defined(SDL_VIDEO_DRIVER_X11)
+#define NEWTON_WATCH_X11 1
+#endif
+#if defined(__linux__) && defined(SDL_VIDEO_DRIVER_WAYLAND)
+#define NEWTON_WATCH_WAYLAND 1
+#endif
+
 CSDL sdl;
 
 namespace {
@@ -24,7 +33,7 @@ bool ShowsNothing(const char* driver)
     return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
-#ifdef __linux__
+#if defined(NEWTON_WATCH_X11) || defined(NEWTON_WATCH_WAYLAND)
 bool IsDriver(const char* driver, const char* name)
 {
     return driver != nullptr && std::strcmp(driver, name) == 0;
@@ -36,6 +45,9 @@ void* Loaded(const char* library)
 {
     return dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
 }
+#endif
+
+#ifdef NEWTON_WATCH_X11
 
 // Xlib calls this when the connection to the X server breaks: the server
 // has ended, or closed the connection (as xkill makes it). Xlib's own
@@ -189,7 +201,9 @@ void CSDL::GetWindowWMInfo(SDL_Window* window, SDL_SysWMinfo* info)
     if (SDL_GetWindowWMInfo(window, info) != SDL_TRUE)
         Fail("CSDL::GetWindowWMInfo");
 }
+#endif
 
+#ifdef NEWTON_WATCH_X11
 void CSDL::WatchDisplay()
 {
     if (!IsDriver(GetCurrentVideoDriver(), "x11"))
@@ -206,7 +220,14 @@ void CSDL::WatchDisplay()
     if (setHandler != nullptr)
         setHandler(LostX);
 }
+#else
+// Elsewhere SDL's own drivers report what they lose.
+void CSDL::WatchDisplay()
+{
+}
+#endif
 
+#ifdef NEWTON_WATCH_WAYLAND
 void CSDL::CheckDisplay(SDL_Window* window)
 {
     // SDL 2's Wayland driver sends a quit when the compositor has gone, the
@@ -248,11 +269,6 @@ void CSDL::CheckDisplay(SDL_Window* window)
     Fail("CSDL::CheckDisplay");
 }
 #else
-// Windows and the browser keep what SDL does there.
-void CSDL::WatchDisplay()
-{
-}
-
 void CSDL::CheckDisplay(SDL_Window* /*window*/)
 {
 }
