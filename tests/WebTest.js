@@ -18,6 +18,10 @@
 // release takes over from the one kept, whole, at the next load; its
 // manifest and icons make it installable in Chromium; and Lighthouse
 // finds nothing to mend in its accessibility, best practices and SEO.
+// And the page as people meet it: the whole picture in view on the
+// screens people have, pixel for pixel where the screen holds it; the
+// page's own keys, wheel and touch over the picture; each failure said in
+// plain words, once.
 //
 //   node tests/WebTest.js BUILD_DIR [PATTERN]
 //

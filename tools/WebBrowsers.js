@@ -15,7 +15,9 @@
 //     await page.preload('...');          // runs before the page's scripts
 //     await page.goto(url);
 //     await page.evaluate('document.title');
-//     await page.screenshot(box);         // PNG of a box of the viewport
+//     await page.setViewport({ width, height, deviceScaleFactor }); // WebKit: its start's scale
+//     await page.screenshot(box);         // PNG of a box of the viewport, or all of it
+//     await page.pressKey('Tab');         // real input: pressKey, wheel, touchDrag
 //     await page.cdp('Page.getAppManifest'); // Chromium's DevTools protocol
 //     return page.consoleLines();         // [{ type, text }] so far
 //   });
