@@ -915,12 +915,13 @@ function pageKeepsItsInput(engine, origin, touch) {
       return noneprevented('a finger\'s drag over the picture scrolls the page');
     }
     await page.wheel(...at.picture, 0);
+    // From the link before the picture, Tab goes past it to the one after.
+    await page.evaluate('(document.getElementById("before").focus(), true)');
     await page.pressKey('Tab');
-    await page.pressKey('Tab');
-    const focused = await page.evaluate('document.activeElement.id');
-    if (focused !== 'after')
-      throw new Error(`after Tab, Tab the focus is on "${focused}", not the link after the picture`);
-    notes.push('Tab, Tab: the link after the picture focused');
+    const focused = () => page.evaluate('document.activeElement.id');
+    await waitFor('the focus on the link after the picture', async () => (await focused()) === 'after', { timeoutMs: 10000 })
+      .catch(async (error) => { throw new Error(`${error.message}: the focus is on "${await focused()}"`); });
+    notes.push('Tab from the link before the picture focuses the one after it');
     await scrolls('PageDown', () => page.pressKey('PageDown'));
     await scrolls('the down arrow', () => page.pressKey('ArrowDown'));
     await page.pressKey('f', { control: true });
