@@ -360,10 +360,15 @@ async function launchWebKit({ scale = 1, javaScript = true } = {}) {
         } catch (error) {
           throw unsupported(`the X screen holds no window for a view of ${width} × ${height} at ${scale}: ${error.message}`);
         }
-        inner = await evaluate('[window.innerWidth, window.innerHeight]');
+        // The window takes its size a little after the driver answers.
+        const size = () => evaluate('[window.innerWidth, window.innerHeight]');
+        inner = await waitFor('the view at its size', async () => {
+          const now = await size();
+          return now[0] === width && now[1] === height && now;
+        }, { timeoutMs: 2000 }).catch(size);
         if (inner[0] === width && inner[1] === height)
           return;
-        rect = { width: rect.width + width - inner[0], height: rect.height + height - inner[1] };
+        rect = { width: Math.max(rect.width + width - inner[0], width), height: Math.max(rect.height + height - inner[1], height) };
       }
       throw unsupported(`MiniBrowser's view is ${inner[0]} × ${inner[1]} CSS pixels at most, not ${width} × ${height}`);
     },
