@@ -5,7 +5,7 @@
 #   scripts/lint.sh [format | tidy | shell | js]...
 #
 # The tree's own checks, each configured in the tree, all four without an
-# argument: the C++ format (clang-format, .clang-format), clang-tidy on
+# argument: the C and C++ format (clang-format, .clang-format), clang-tidy on
 # every C++ source of this machine's build (.clang-tidy), shellcheck on
 # every shell script (.shellcheckrc) and ESLint on the JavaScript
 # (eslint.config.js). Every finding is printed as FILE:LINE:COLUMN and
@@ -20,9 +20,10 @@ source scripts/lib/node.sh
 checks=("$@")
 [ ${#checks[@]} -gt 0 ] || checks=(format tidy shell js)
 
-# format: every C++ file as clang-format writes it.
+# format: every C and C++ file as clang-format writes it (SDL's changes in
+# the style of their own folder's .clang-format).
 lint_format() {
-  tree_files '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+  tree_files '*.cpp' '*.c' '*.h' | xargs -0 clang-format --dry-run --Werror
 }
 
 # tidy: clang-tidy on each translation unit of this machine's build. It

@@ -89,7 +89,7 @@ source_tests() {
     # (no fuzz), onto the next release's.
     echo "=== Debian $release: the page's SDL2 changes, on this release's libsdl2 sources"
     "${run_in[@]}" "$FRESH" bash -c "cd '$src' && source scripts/lib/sdl.sh && sdl_source >/dev/null &&
-      echo \"\${SDL_SOURCE##*/}\" && patch --dry-run --fuzz=0 -p1 -d \"\$SDL_SOURCE\" <packaging/web/sdl2-frame-per-paint.patch"
+      echo \"\${SDL_SOURCE##*/}\" && patch --dry-run --fuzz=0 -p1 -d \"\$SDL_SOURCE\" <packaging/web/sdl2/hooks.patch"
   else
     echo "=== Debian $release: g++, the whole suite"
     "${run_in[@]}" "$FRESH" bash -c "cd '$src' && source scripts/lib/build.sh && source scripts/lib/x.sh &&

@@ -135,7 +135,7 @@ zip_holds() {
 }
 zip_holds "newton-fractal-$version-windows-x86_64" LICENSE README.txt SDL2.dll THIRD-PARTY-NOTICES.txt \
   newton-fractal.exe
-zip_holds "newton-fractal-$version-web" THIRD-PARTY-NOTICES.txt icon-192.png icon-48.png icon-512.png index.html \
+zip_holds "newton-fractal-$version-web" README.txt THIRD-PARTY-NOTICES.txt icon-192.png icon-48.png icon-512.png index.html \
   manifest.webmanifest newton-fractal.js newton-fractal.wasm service-worker.js
 
 # Every artifact, unpacked, names none of the folders it was built in. The

@@ -19,8 +19,9 @@ case "${1:-}" in
     ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" ;;
   chromium | firefox | webkit)
     bash scripts/setup.sh browser
-    # Firefox and WebKit have WebGL only on an X display.
-    start_xvfb
+    # Firefox and WebKit have WebGL only on an X display; one large enough
+    # for WebKit's window of a phone's view at a scale of 3, sideways.
+    XVFB_SIZE=3840x2400 start_xvfb
     engine=${1^}
     node tests/WebTest.js "$dir" "^WebTest\\.$engine\\." ;;
   *) echo "usage: scripts/test-web.sh node | chromium | firefox | webkit" >&2; exit 2 ;;

@@ -18,6 +18,10 @@
 // release takes over from the one kept, whole, at the next load; its
 // manifest and icons make it installable in Chromium; and Lighthouse
 // finds nothing to mend in its accessibility, best practices and SEO.
+// And the page as people meet it: the whole picture in view on the
+// screens people have, pixel for pixel where the screen holds it; the
+// page's own keys, wheel and touch over the picture; each failure said in
+// plain words, once.
 //
 //   node tests/WebTest.js BUILD_DIR [PATTERN]
 //
@@ -40,7 +44,7 @@ const os = require('os');
 const path = require('path');
 const { PNG } = require('pngjs');
 const {
-  closeBrowsers, engines, origin: originOf, pictureFacts, serve, stop, waitFor, withPage,
+  closeBrowsers, engines, origin: originOf, pictureFacts, serve, stop, unsupported, waitFor, withPage,
 } = require('../tools/WebBrowsers.js');
 
 // Each check on a page of its own, in one browser per engine and display:
@@ -127,6 +131,7 @@ function rowsAsFinal(rgb, final) {
 
 let passed = 0;
 let failed = 0;
+let skipped = 0;
 // Only the checks whose names match, when a pattern is given.
 const only = new RegExp(process.argv[3] || '');
 
@@ -139,6 +144,12 @@ async function check(name, body) {
     passed++;
     console.log(`[  PASSED  ] ${name} (${((Date.now() - start) / 1000).toFixed(1)} s)${note ? `: ${note}` : ''}`);
   } catch (error) {
+    // What the engine cannot be asked is skipped, and said so.
+    if (error.skip) {
+      skipped++;
+      console.log(`[  SKIPPED ] ${name}: ${error.message}`);
+      return;
+    }
     failed++;
     console.log(`[  FAILED  ] ${name}: ${error.message}`);
   }
@@ -695,6 +706,356 @@ function noWebAssemblyIsSaid(engine, origin) {
   });
 }
 
+// The screens people open the page on: the view's size in CSS pixels and
+// the screen's scale, a phone's upright and sideways.
+const screens = [
+  { name: 'Laptop1366x625', width: 1366, height: 625, deviceScaleFactor: 1 },
+  { name: 'Desktop1920x1080', width: 1920, height: 1080, deviceScaleFactor: 1 },
+  { name: 'Laptop1280x720At150Percent', width: 1280, height: 720, deviceScaleFactor: 1.5 },
+  { name: 'PhoneUpright390x844', width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { name: 'PhoneSideways844x390', width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+];
+
+// A browser of the engine whose screen has the scale given: WebKitGTK's
+// is set when it starts, a whole number (1.5 is asked of it as 1, and
+// setViewport then says it cannot); the others change theirs on the page.
+function onScreen(engine, scale, body) {
+  if (engine !== 'webkit')
+    return inBrowser(engine, {}, body);
+  return withPage(engine, { scale: Number.isInteger(scale) ? scale : 1 }, body);
+}
+
+// Waits until the program has drawn the picture's last row into the
+// canvas (as opened: SDL's software renderer, a 2D canvas).
+function lastRowDrawn(page) {
+  return waitFor('the picture\'s last row in the canvas', () => page.evaluate(`(() => {
+    const canvas = document.getElementById('canvas');
+    const row = canvas.getContext('2d').getImageData(0, canvas.height - 1, canvas.width, 1).data;
+    return row.some((value, i) => i % 4 !== 3 && value !== 0);
+  })()`));
+}
+
+// Where the canvas is, in CSS pixels, in the view of the given size, and
+// the mean colour of its top and bottom tenths as the canvas holds them.
+async function canvasFacts(page) {
+  return JSON.parse(await page.evaluate(`(() => {
+    const canvas = document.getElementById('canvas');
+    const page = document.documentElement;
+    const mean = (y, rows) => {
+      const data = canvas.getContext('2d').getImageData(0, y, canvas.width, rows).data;
+      const sum = [0, 0, 0];
+      for (let i = 0; i < data.length; i += 4)
+        for (let c = 0; c < 3; c++)
+          sum[c] += data[i + c];
+      return sum.map((value) => value / (data.length / 4));
+    };
+    const tenth = canvas.height / 10;
+    return JSON.stringify({ box: canvas.getBoundingClientRect(), view: [page.clientWidth, page.clientHeight],
+      ratio: window.devicePixelRatio, top: mean(0, tenth), bottom: mean(canvas.height - tenth, tenth) });
+  })()`));
+}
+
+// The canvas's box in a screenshot of the whole view, in the screen's
+// pixels: its RGB bytes; exact, whether the picture is there pixel for
+// pixel; and the mean colour of rows from y, count of them. Engines may
+// paint the canvas a device pixel off the box they give for it, so the
+// picture is looked for a pixel or two around it.
+function shownBox(shot, facts) {
+  const image = PNG.sync.read(shot);
+  const scale = image.width / facts.view[0];
+  const near = {
+    x: Math.round(facts.box.x * scale), y: Math.round(facts.box.y * scale),
+    width: Math.round(facts.box.width * scale), height: Math.round(facts.box.height * scale),
+  };
+  const cut = (box) => {
+    if (box.x < 0 || box.y < 0 || box.x + box.width > image.width || box.y + box.height > image.height)
+      throw new Error(`the canvas's box ${JSON.stringify(box)} is not inside the screenshot of ${image.width} × ${image.height}`);
+    const rgb = Buffer.alloc(box.width * box.height * 3);
+    for (let y = 0; y < box.height; y++) {
+      for (let x = 0; x < box.width; x++) {
+        const from = ((box.y + y) * image.width + box.x + x) * 4;
+        image.data.copy(rgb, (y * box.width + x) * 3, from, from + 3);
+      }
+    }
+    return rgb;
+  };
+  let box = near;
+  let rgb = cut(box);
+  let exact = false;
+  for (let dy = -2; dy <= 2 && !exact && near.width === width && near.height === height; dy++) {
+    for (let dx = -2; dx <= 2 && !exact; dx++) {
+      const moved = { ...near, x: near.x + dx, y: near.y + dy };
+      const found = cut(moved);
+      if (bufferSha256(found) === pictureSha256)
+        [box, rgb, exact] = [moved, found, true];
+    }
+  }
+  const mean = (from, rows) => {
+    const sum = [0, 0, 0];
+    for (let i = from * box.width * 3; i < (from + rows) * box.width * 3; i += 3)
+      for (let c = 0; c < 3; c++)
+        sum[c] += rgb[i + c];
+    return sum.map((value) => value / (rows * box.width));
+  };
+  return { box, scale, rgb, exact, mean };
+}
+
+// The page on a screen: the whole picture in the view, 16 : 9, never
+// larger than its own size, as large as fits (or exactly one screen pixel
+// to each of its own), and the screenshot shows it whole: its top and
+// bottom tenths as the canvas holds them. Where the screen holds 1280 ×
+// 720 of its pixels, the screenshot's box is the picture, pixel for pixel.
+function wholePictureInView(engine, origin, screen) {
+  return onScreen(engine, screen.deviceScaleFactor, async (page) => {
+    await page.setViewport(screen);
+    await page.goto(`${origin}/index.html`);
+    await lastRowDrawn(page);
+    return waitFor('the whole picture on the screen', async () => {
+      const facts = await canvasFacts(page);
+      const { box, view, ratio } = facts;
+      if (ratio !== screen.deviceScaleFactor)
+        throw new Error(`devicePixelRatio is ${ratio}`);
+      if (box.left < 0 || box.top < 0 || box.right > view[0] + 0.01 || box.bottom > view[1] + 0.01)
+        throw new Error(`the canvas's box ${JSON.stringify(box)} is not inside the view of ${view.join(' × ')}`);
+      if (Math.abs(box.height - (box.width * height) / width) > 1 || box.width > width + 0.02)
+        throw new Error(`the canvas is ${box.width} × ${box.height} CSS pixels`);
+      const exact = Math.abs(box.width - width / ratio) < 0.05;
+      const room = Math.min(view[0] - 16 - box.left, ((view[1] - 16 - box.top) * width) / height);
+      if (!exact && box.width < room - 2)
+        throw new Error(`the canvas is ${box.width} CSS pixels wide, with room for ${room}`);
+      const shown = shownBox(await page.screenshot(), facts);
+      const tenth = Math.floor(shown.box.height / 10);
+      const near = (a, b) => a.every((value, c) => Math.abs(value - b[c]) <= 6);
+      const top = shown.mean(1, tenth - 1);
+      const bottom = shown.mean(shown.box.height - tenth, tenth - 1);
+      if (!near(top, facts.top) || !near(bottom, facts.bottom))
+        return false;
+      const fits = width / ratio <= Math.min(view[0] - 32, ((view[1] - 16 - box.top) * width) / height) - 2;
+      if (fits && !exact)
+        throw new Error(`1280 screen pixels fit, but the canvas is ${box.width} CSS pixels wide at a scale of ${ratio}`);
+      if (exact && !shown.exact)
+        return false;
+      return `a view of ${view.join(' × ')} at ${ratio}: the canvas at (${box.left.toFixed(2)}, ${box.top.toFixed(2)}), ` +
+        `${box.width.toFixed(2)} × ${box.height.toFixed(2)}, ${exact ? 'the picture pixel for pixel' : `scaled ${(shown.box.width / width).toFixed(3)}, its top and bottom shown`}`;
+    }, { timeoutMs: 30000, pollMs: 500 });
+  });
+}
+
+// On a screen wide enough, at a scale of 1, 1.5 or 2, the screenshot's
+// box is the picture pixel for pixel. Chromium and Firefox change the
+// scale on the open page, as a change of zoom or of the display's scale
+// does, and the page follows it; WebKit starts at the scale.
+function pixelForPixel(engine, origin, scale) {
+  return onScreen(engine, scale, async (page) => {
+    const size = { width: 1920, height: 1080 };
+    await page.setViewport({ ...size, deviceScaleFactor: engine === 'webkit' ? scale : 1 });
+    await page.goto(`${origin}/index.html`);
+    await lastRowDrawn(page);
+    if (engine !== 'webkit')
+      await page.setViewport({ ...size, deviceScaleFactor: scale });
+    return waitFor('the picture pixel for pixel', async () => {
+      const facts = await canvasFacts(page);
+      if (facts.ratio !== scale)
+        return false;
+      const shown = shownBox(await page.screenshot(), facts);
+      if (!shown.exact)
+        return false;
+      return `at ${scale}${engine === 'webkit' ? '' : ', changed on the open page'}: ${facts.box.width.toFixed(3)} × ` +
+        `${facts.box.height.toFixed(3)} CSS pixels, the screenshot's ${width} × ${height} the picture's`;
+    }, { timeoutMs: 30000, pollMs: 500 });
+  });
+}
+
+// The page's own keys, scrolling and touch over the picture, with real
+// input: the page made longer than its view, with a link before the
+// picture and one after it. Tab moves the focus past the picture;
+// PageDown, the down arrow, the wheel and a finger's drag over the
+// picture scroll the page; no key, wheel or touch event is prevented
+// (Ctrl+F's find bar among them), as a listener after SDL's sees them.
+// With touch, only a finger's drag: skipped where the engine's driver
+// gives no touch that scrolls even the page beside the picture.
+function pageKeepsItsInput(engine, origin, touch) {
+  return inBrowser(engine, {}, async (page) => {
+    await page.setViewport({ width: 1366, height: 625, deviceScaleFactor: 1, hasTouch: true });
+    await page.goto(`${origin}/index.html`);
+    await lastRowDrawn(page);
+    const at = JSON.parse(await page.evaluate(`(() => {
+      const link = (id) => Object.assign(document.createElement('a'), { id, href: '#' + id, textContent: id });
+      document.body.insertBefore(link('before'), document.body.firstChild);
+      document.body.appendChild(link('after'));
+      document.body.appendChild(Object.assign(document.createElement('div'), { style: 'height: 3000px' }));
+      window.prevented = [];
+      for (const type of ['keydown', 'keyup', 'keypress', 'wheel', 'touchstart', 'touchmove', 'touchend', 'mousedown'])
+        window.addEventListener(type, (event) => { if (event.defaultPrevented) prevented.push(type); }, { passive: false });
+      const box = document.getElementById('canvas').getBoundingClientRect();
+      return JSON.stringify({ picture: [box.left + box.width / 2, box.top + box.height / 2],
+        beside: [box.left / 2, box.top + box.height / 2] });
+    })()`));
+    const scrolled = () => page.evaluate('window.scrollY');
+    const noneprevented = async (note) => {
+      const prevented = await page.evaluate('window.prevented');
+      if (prevented.length)
+        throw new Error(`prevented: ${prevented.join(', ')}`);
+      return `${note}; no event prevented`;
+    };
+    const top = () => page.evaluate('(window.scrollTo(0, 0), document.activeElement.blur(), window.scrollY === 0)');
+    const scrolls = async (what, act) => {
+      await waitFor('the page at its top', top);
+      await act();
+      await waitFor(`the page scrolled by ${what}`, async () => (await scrolled()) > 0, { timeoutMs: 10000 });
+    };
+    const notes = [];
+    if (touch) {
+      try {
+        await scrolls('a finger\'s drag beside the picture', () => page.touchDrag(...at.beside, 200));
+      } catch (error) {
+        throw unsupported(`this driver's touch does not scroll even the page beside the picture: ${error.message.split('\n')[0]}`);
+      }
+      await scrolls('a finger\'s drag over the picture', () => page.touchDrag(...at.picture, 200));
+      return noneprevented('a finger\'s drag over the picture scrolls the page');
+    }
+    await page.wheel(...at.picture, 0);
+    // From the link before the picture, Tab goes past it to the one after.
+    await page.evaluate('(document.getElementById("before").focus(), true)');
+    await page.pressKey('Tab');
+    const focused = () => page.evaluate('document.activeElement.id');
+    await waitFor('the focus on the link after the picture', async () => (await focused()) === 'after', { timeoutMs: 10000 })
+      .catch(async (error) => { throw new Error(`${error.message}: the focus is on "${await focused()}"`); });
+    notes.push('Tab from the link before the picture focuses the one after it');
+    await scrolls('PageDown', () => page.pressKey('PageDown'));
+    await scrolls('the down arrow', () => page.pressKey('ArrowDown'));
+    await page.pressKey('f', { control: true });
+    notes.push('PageDown and the down arrow scroll');
+    await scrolls('the wheel beside the picture', () => page.wheel(...at.beside, 300));
+    await scrolls('the wheel over the picture', () => page.wheel(...at.picture, 300));
+    notes.push('the wheel over the picture scrolls');
+    return noneprevented(`${notes.join('; ')}; Ctrl+F's key too`);
+  });
+}
+
+// Answers for a failing server: a file missing, damaged or stalled.
+const missing = (file, status) => (name, data, response) => {
+  if (name !== file)
+    return false;
+  response.writeHead(status);
+  response.end();
+  return true;
+};
+const damagedFile = (file, spoil) => (name, data, response) => {
+  if (name !== file)
+    return false;
+  response.writeHead(200, { 'Content-Type': file.endsWith('.wasm') ? 'application/wasm' : 'text/javascript' });
+  response.end(spoil(data));
+  return true;
+};
+const stalledFile = (file) => (name, data, response) => {
+  if (name !== file)
+    return false;
+  response.writeHead(200, { 'Content-Type': 'application/wasm' });
+  response.write(data.subarray(0, 4096));
+  return true;
+};
+const failures = [
+  { name: 'MissingProgram', answer: missing('newton-fractal.wasm', 404), want: /^newton-fractal\.wasm could not be loaded: the server answered 404 Not Found\./ },
+  { name: 'MissingScript', answer: missing('newton-fractal.js', 404), want: /^newton-fractal\.js could not be loaded: the server answered 404 Not Found\./ },
+  { name: 'ServerError', answer: missing('newton-fractal.wasm', 500), want: /the server answered 500 Internal Server Error/ },
+  { name: 'DamagedProgram', answer: damagedFile('newton-fractal.wasm', (data) => data.subarray(0, data.length >> 1)), want: /^newton-fractal\.wasm arrived damaged/ },
+  { name: 'DamagedScript', answer: damagedFile('newton-fractal.js', (data) => Buffer.concat([data, Buffer.from('\n})(\n')])), want: /^newton-fractal\.js arrived damaged/ },
+  { name: 'StalledDownload', answer: stalledFile('newton-fractal.wasm'), want: /^Still loading the program: nothing has arrived for 10 seconds\. Check the network/, status: true },
+];
+
+// A failure said in plain words, once, where the picture would be (a
+// stalled download in the line that said "Loading…"), with each file
+// fetched once.
+function failureIsSaid(engine, failure) {
+  return inBrowser(engine, {}, async (page) => {
+    const server = await serve(path.join(buildDir, 'web'), '', failure.answer);
+    try {
+      await page.goto(`${originOf(server)}/index.html`);
+      const said = () => page.evaluate(`(() => {
+        const status = document.getElementById('status');
+        return JSON.stringify({ error: document.getElementById('error').hidden ? '' : document.getElementById('error').textContent,
+          status: status.hidden ? '' : status.textContent });
+      })()`).then(JSON.parse);
+      let first = null;
+      const shown = await waitFor('the failure said', async () => {
+        const now = await said();
+        first = first || now.status;
+        return (failure.status ? now.status !== 'Loading…' && now.status : now.error) || now.error;
+      }, { timeoutMs: 30000 });
+      if (!failure.want.test(shown))
+        throw new Error(`the page says "${shown}"`);
+      if (failure.status && first !== 'Loading…')
+        throw new Error(`the page said "${first}" while loading`);
+      const twice = Object.entries(server.requests).filter(([, count]) => count > 1);
+      if (twice.length)
+        throw new Error(`fetched more than once: ${JSON.stringify(Object.fromEntries(twice))}`);
+      const errors = (await page.consoleLines()).filter((line) => line.type === 'error' && line.text === shown);
+      if (!failure.status && errors.length !== 1)
+        throw new Error(`the console has it ${errors.length} times`);
+      return `"${shown}"`;
+    } finally {
+      stop(server);
+    }
+  });
+}
+
+// Without JavaScript: the page says that the picture needs it, and shows
+// no empty box in its place.
+function noScriptIsSaid(engine, origin) {
+  return withPage(engine, { javaScript: false }, async (page) => {
+    await page.goto(`${origin}/index.html`);
+    const shown = JSON.parse(await page.evaluate(`JSON.stringify({ text: document.body.innerText,
+      picture: document.getElementById('picture').getBoundingClientRect().height })`));
+    if (!/turn on JavaScript for this page to see it/.test(shown.text) || shown.picture !== 0)
+      throw new Error(`without JavaScript the page shows ${JSON.stringify(shown)}`);
+    return `"${shown.text.trim().split('\n').pop()}"`;
+  });
+}
+
+// Opened from a file, as a double-click on index.html in the page's zip
+// opens it: Chromium and WebKit load nothing beside a file, and the page
+// says how to serve its folder; Firefox loads the program from the folder
+// and draws the exact picture.
+function openedFromAFile(engine) {
+  return inBrowser(engine, {}, async (page) => {
+    await page.goto(`file://${path.resolve(buildDir, 'web', 'index.html')}`);
+    if (engine === 'firefox') {
+      await waitFor('the exact picture from a file', async () => bufferSha256(await canvasPixels(page)) === pictureSha256);
+      return 'from a file: the exact picture';
+    }
+    const text = await errorShown(page);
+    if (!/^This page was opened from a file.*python3 -m http\.server --bind 127\.0\.0\.1 8000.*README\.txt/.test(text))
+      throw new Error(`the page shows "${text}"`);
+    return `"${text}"`;
+  });
+}
+
+// A new release on the server, kept while the page runs the one before:
+// the page says so, and how to take it.
+function newReleaseIsSaid(engine) {
+  return inBrowser(engine, {}, async (page) => {
+    const second = secondRelease();
+    const server = await serve(path.join(buildDir, 'web'));
+    const url = `${originOf(server)}/index.html${noDrawing}`;
+    try {
+      await page.goto(url);
+      await keptForOffline(page);
+      const update = 'document.getElementById("update").hidden ? "" : document.getElementById("update").innerText';
+      if (await page.evaluate(update))
+        throw new Error('the first release kept is said to be new');
+      server.folder = second;
+      await page.goto(url);
+      const text = await waitFor('the new release said', () => page.evaluate(update));
+      if (!/^A new release of this page is ready: it opens at the next load\./.test(text))
+        throw new Error(`the page says "${text}"`);
+      return `"${text.replace(/\s+/g, ' ')}"`;
+    } finally {
+      stop(server);
+    }
+  });
+}
+
 async function main() {
   if (!process.env.DISPLAY) {
     console.error('WebTest.js: DISPLAY names no X server; Firefox and WebKit have WebGL only on one');
@@ -720,6 +1081,25 @@ async function main() {
         () => offlineReloadDrawsThePicture(engine));
       await check(`WebTest.${name(engine)}.NewReleaseTakesOverWhole`, () => newReleaseTakesOverWhole(engine));
     }
+    // The page as people meet it: on their screens, with their own keys,
+    // and when something fails.
+    for (const engine of engines) {
+      for (const screen of screens) {
+        await check(`WebTest.${name(engine)}.WholePictureInView.${screen.name}`,
+          () => wholePictureInView(engine, recordedOrigin, screen));
+      }
+      for (const scale of [1, 1.5, 2]) {
+        await check(`WebTest.${name(engine)}.PixelForPixelAt${scale * 100}Percent`,
+          () => pixelForPixel(engine, origin, scale));
+      }
+      await check(`WebTest.${name(engine)}.PageKeepsItsKeysAndWheel`, () => pageKeepsItsInput(engine, origin, false));
+      await check(`WebTest.${name(engine)}.PageKeepsItsTouch`, () => pageKeepsItsInput(engine, origin, true));
+      for (const failure of failures)
+        await check(`WebTest.${name(engine)}.FailureIsSaid.${failure.name}`, () => failureIsSaid(engine, failure));
+      await check(`WebTest.${name(engine)}.NoScriptIsSaid`, () => noScriptIsSaid(engine, origin));
+      await check(`WebTest.${name(engine)}.OpenedFromAFile`, () => openedFromAFile(engine));
+      await check(`WebTest.${name(engine)}.NewReleaseIsSaid`, () => newReleaseIsSaid(engine));
+    }
     // Without a display Firefox has no WebGL: the page as opened needs
     // none.
     await check('WebTest.Firefox.WithoutWebGlDrawsTheExactPicture',
@@ -735,7 +1115,7 @@ async function main() {
     if (secondFolder)
       fs.rmSync(secondFolder, { recursive: true, force: true });
   }
-  console.log(`${passed} passed, ${failed} failed`);
+  console.log(`${passed} passed, ${failed} failed${skipped ? `, ${skipped} skipped` : ''}`);
   if (passed + failed === 0)
     console.log(`no check matches ${only}`);
   process.exit(failed || !passed ? 1 : 0);

@@ -15,7 +15,9 @@
 //     await page.preload('...');          // runs before the page's scripts
 //     await page.goto(url);
 //     await page.evaluate('document.title');
-//     await page.screenshot(box);         // PNG of a box of the viewport
+//     await page.setViewport({ width, height, deviceScaleFactor }); // WebKit: its start's scale
+//     await page.screenshot(box);         // PNG of a box of the viewport, or all of it
+//     await page.pressKey('Tab');         // real input: pressKey, wheel, touchDrag
 //     await page.cdp('Page.getAppManifest'); // Chromium's DevTools protocol
 //     return page.consoleLines();         // [{ type, text }] so far
 //   });
@@ -84,8 +86,11 @@ const consoleHook = `<script>
 // (the page can be opened from any folder), nothing above it; index.html
 // with the console hook and the script given, ahead of its own. The
 // server's folder can be changed (server.folder), and stop(server) ends
-// it and every connection it has.
-function serve(dir, script = '') {
+// it and every connection it has. answer(name, data, response), when
+// given, may answer a request itself (a missing, damaged or stalled
+// file): it returns true then. server.requests counts the requests for
+// each name.
+function serve(dir, script = '', answer = null) {
   const types = {
     '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
     '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.txt': 'text/plain; charset=utf-8',
@@ -93,7 +98,10 @@ function serve(dir, script = '') {
   const server = http.createServer((request, response) => {
     const address = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const name = address.endsWith('/') ? 'index.html' : path.basename(address);
+    server.requests[name] = (server.requests[name] || 0) + 1;
     fs.readFile(path.join(server.folder, name), (error, data) => {
+      if (answer && answer(name, data, response))
+        return;
       if (error) {
         response.writeHead(404);
         response.end();
@@ -106,6 +114,7 @@ function serve(dir, script = '') {
     });
   });
   server.folder = dir;
+  server.requests = {};
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -132,7 +141,7 @@ function withoutDisplay() {
 // Chromium or Firefox through puppeteer-core. Chromium draws WebGL on its
 // software rasteriser (SwiftShader); Firefox has WebGL only on an X
 // display, so { display: false } starts it without one.
-function startPuppeteer(engine, display) {
+function startPuppeteer(engine, display, javaScript = true) {
   const options = engine === 'chromium' ? {
     browser: 'chrome',
     executablePath: '/usr/bin/chromium',
@@ -143,6 +152,7 @@ function startPuppeteer(engine, display) {
   } : {
     browser: 'firefox',
     executablePath: '/usr/bin/firefox-esr',
+    ...(javaScript ? {} : { extraPrefsFirefox: { 'javascript.enabled': false } }),
   };
   return puppeteer.launch({
     ...options,
@@ -161,11 +171,13 @@ const kept = new Map();
 // of an earlier page's is seen), in a new browser or in a kept one. Such a
 // context is private, as an incognito window is; { profile: true } gives
 // a new browser's own profile instead, as a user's window has.
-async function launchPuppeteer(engine, { display = true, keep = false, profile = false } = {}) {
+// { javaScript: false } gives a new browser with JavaScript turned off.
+async function launchPuppeteer(engine, { display = true, keep = false, profile = false, javaScript = true } = {}) {
   const key = `${engine} ${display}`;
+  keep = keep && javaScript;
   let browser = keep && !profile ? kept.get(key) : undefined;
   if (!browser || !browser.connected) {
-    browser = await startPuppeteer(engine, display);
+    browser = await startPuppeteer(engine, display, javaScript);
     if (keep && !profile)
       kept.set(key, browser);
   }
@@ -174,6 +186,8 @@ async function launchPuppeteer(engine, { display = true, keep = false, profile =
   const consoleLines = [];
   page.on('console', (message) => consoleLines.push({ type: message.type(), text: message.text() }));
   const session = engine === 'chromium' ? await page.createCDPSession() : null;
+  if (!javaScript && engine === 'chromium')
+    await page.setJavaScriptEnabled(false);
   return {
     // Chromium only: a command of the DevTools protocol, on this page.
     cdp(method, params = {}) {
@@ -185,8 +199,32 @@ async function launchPuppeteer(engine, { display = true, keep = false, profile =
     preload: (source) => page.evaluateOnNewDocument(source),
     goto: (url) => page.goto(url, { waitUntil: 'load' }),
     evaluate: (expression) => page.evaluate(expression),
+    // Of the box given, or of the whole view; in the screen's pixels.
     async screenshot(box) {
-      return Buffer.from(await page.screenshot({ type: 'png', clip: box }));
+      return Buffer.from(await page.screenshot({ type: 'png', ...(box ? { clip: box } : {}) }));
+    },
+    // The view's size in CSS pixels and the screen's scale; a phone's
+    // (isMobile, hasTouch) in Chromium, which alone emulates one.
+    setViewport: ({ isMobile = false, hasTouch = false, ...size }) =>
+      page.setViewport({ ...viewport, ...size, ...(engine === 'chromium' ? { isMobile, hasTouch } : {}) }),
+    // Real input, as the browser's own: a key (with Control held, if
+    // asked), the wheel at a point, a finger's drag up from a point.
+    async pressKey(key, { control = false } = {}) {
+      if (control)
+        await page.keyboard.down('Control');
+      await page.keyboard.press(key);
+      if (control)
+        await page.keyboard.up('Control');
+    },
+    async wheel(x, y, deltaY) {
+      await page.mouse.move(x, y);
+      await page.mouse.wheel({ deltaY });
+    },
+    async touchDrag(x, y, distance) {
+      await page.touchscreen.touchStart(x, y);
+      for (let step = 1; step <= 10; step++)
+        await page.touchscreen.touchMove(x, y - (distance * step) / 10);
+      await page.touchscreen.touchEnd();
     },
     crashed: () => false,
     close: () => (keep && !profile ? context.close() : browser.close()),
@@ -224,12 +262,23 @@ function miniBrowser() {
   return found;
 }
 
+// An error that says a check cannot be made in this engine, and why: the
+// check is skipped.
+function unsupported(reason) {
+  return Object.assign(new Error(reason), { skip: true });
+}
+
+// The W3C WebDriver codes of the keys that pressKey names.
+const webDriverKeys = { Tab: '\uE004', PageDown: '\uE00F', Home: '\uE011', ArrowDown: '\uE015', Control: '\uE009' };
+
 // WebKitGTK's MiniBrowser on the X display, through WebKitWebDriver. Its
-// driver answers plain W3C WebDriver over HTTP, which fetch covers.
-async function launchWebKit() {
+// driver answers plain W3C WebDriver over HTTP, which fetch covers. GTK
+// scales a window by a whole number, set when it starts: { scale: 2 }
+// (GDK_SCALE); { javaScript: false } turns JavaScript off.
+async function launchWebKit({ scale = 1, javaScript = true } = {}) {
   const port = await freePort();
   const driver = childProcess.spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'],
-    { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
+    { stdio: ['ignore', 'ignore', 'pipe'], detached: true, env: { ...process.env, GDK_SCALE: String(scale) } });
   // MiniBrowser says on standard error when its page's process dies.
   let log = '';
   driver.stderr.on('data', (data) => { log = (log + data).slice(-4000); });
@@ -261,7 +310,9 @@ async function launchWebKit() {
     await waitFor('answer from WebKitWebDriver', () => call('GET', '/status').then(() => true, () => false));
     // Without --automation MiniBrowser never answers the driver.
     ({ sessionId: session } = await call('POST', '/session', {
-      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser(), args: ['--automation'] } } },
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': {
+        binary: miniBrowser(), args: ['--automation', ...(javaScript ? [] : ['--enable-javascript=false'])],
+      } } },
     }));
     await call('POST', `/session/${session}/window/rect`, { width: viewport.width, height: viewport.height });
   } catch (error) {
@@ -269,6 +320,7 @@ async function launchWebKit() {
     throw error;
   }
   const url = `/session/${session}`;
+  let sources = 0;
   const evaluate = (expression) => call('POST', `${url}/execute/sync`, { script: `return ${expression};`, args: [] });
 
   return {
@@ -287,10 +339,68 @@ async function launchWebKit() {
     // Its element screenshots come back with a black band at the top:
     // the viewport's is cut to the box instead.
     async screenshot(box) {
-      const whole = PNG.sync.read(Buffer.from(await call('GET', `${url}/screenshot`), 'base64'));
+      const shot = Buffer.from(await call('GET', `${url}/screenshot`), 'base64');
+      if (!box)
+        return shot;
+      const whole = PNG.sync.read(shot);
       const part = new PNG({ width: box.width, height: box.height });
       PNG.bitblt(whole, part, box.x, box.y, box.width, box.height, 0, 0);
       return PNG.sync.write(part);
+    },
+    // The window made as large as the view asked for needs; its scale is
+    // the one it started with.
+    async setViewport({ width, height, deviceScaleFactor = 1 }) {
+      if (deviceScaleFactor !== scale)
+        throw unsupported(`WebKitGTK scales by a whole number set at its start, here ${scale}, not ${deviceScaleFactor}`);
+      let rect = { width, height };
+      let inner;
+      for (let attempt = 0; attempt < 3; attempt++) {
+        try {
+          await call('POST', `${url}/window/rect`, rect);
+        } catch (error) {
+          throw unsupported(`the X screen holds no window for a view of ${width} × ${height} at ${scale}: ${error.message}`);
+        }
+        // The window takes its size a little after the driver answers.
+        const size = () => evaluate('[window.innerWidth, window.innerHeight]');
+        inner = await waitFor('the view at its size', async () => {
+          const now = await size();
+          return now[0] === width && now[1] === height && now;
+        }, { timeoutMs: 2000 }).catch(size);
+        if (inner[0] === width && inner[1] === height)
+          return;
+        rect = { width: Math.max(rect.width + width - inner[0], width), height: Math.max(rect.height + height - inner[1], height) };
+      }
+      throw unsupported(`MiniBrowser's view is ${inner[0]} × ${inner[1]} CSS pixels at most, not ${width} × ${height}`);
+    },
+    // Each action from an input source of its own: WebKitWebDriver sends
+    // a second wheel action of one source nowhere, and releasing one
+    // sends its wheel back.
+    async actions(source) {
+      sources++;
+      await call('POST', `${url}/actions`, { actions: [{ ...source, id: `${source.id}-${sources}` }] });
+    },
+    async pressKey(key, { control = false } = {}) {
+      const value = webDriverKeys[key] || key;
+      const held = control ? [webDriverKeys.Control] : [];
+      const actions = [...held, value].map((key) => ({ type: 'keyDown', value: key }))
+        .concat([value, ...held].map((key) => ({ type: 'keyUp', value: key })));
+      await this.actions({ type: 'key', id: 'keyboard', actions });
+    },
+    async wheel(x, y, deltaY) {
+      await this.actions({ type: 'wheel', id: 'wheel', actions: [
+        { type: 'scroll', x: Math.round(x), y: Math.round(y), deltaX: 0, deltaY, origin: 'viewport' }] });
+    },
+    async touchDrag(x, y, distance) {
+      const at = (dy) => ({ type: 'pointerMove', x: Math.round(x), y: Math.round(y - dy), origin: 'viewport', duration: 20 });
+      const actions = [at(0), { type: 'pointerDown', button: 0 }];
+      for (let step = 1; step <= 10; step++)
+        actions.push(at((distance * step) / 10));
+      actions.push({ type: 'pointerUp', button: 0 });
+      try {
+        await this.actions({ type: 'pointer', id: 'finger', parameters: { pointerType: 'touch' }, actions });
+      } catch (error) {
+        throw unsupported(`WebKitWebDriver has no touch: ${error.message}`);
+      }
     },
     // Whether the page's process has died (WebKitWebDriver then ends the
     // session, and every call fails).
@@ -311,7 +421,7 @@ async function launchWebKit() {
 // { keep: true } (Chromium and Firefox: WebKit's driver gives each page a
 // browser of its own), which keeps it for the next such page.
 function launch(engine, options = {}) {
-  return engine === 'webkit' ? launchWebKit() : launchPuppeteer(engine, options);
+  return engine === 'webkit' ? launchWebKit(options) : launchPuppeteer(engine, options);
 }
 
 // Runs body on one page in a browser of the engine, closed afterwards, and
@@ -330,4 +440,6 @@ async function withPage(engine, options, body) {
   }
 }
 
-module.exports = { closeBrowsers, engines, origin, pictureFacts, serve, sleep, stop, waitFor, withPage };
+module.exports = {
+  closeBrowsers, engines, origin, pictureFacts, serve, sleep, stop, unsupported, waitFor, withPage,
+};

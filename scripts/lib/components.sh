@@ -59,7 +59,7 @@ components() {
           "musl, the C library, as Emscripten $version ships it" \
           "From the copyright file of Debian's package $package."
       sdl_component "$sdl_source" \
-        ", changed by this project (packaging/web/sdl2-frame-per-paint.patch)" ;;
+        ", changed by this project (packaging/web/sdl2/)" ;;
     *) echo "components: unknown target $target" >&2; return 2 ;;
   esac
 }

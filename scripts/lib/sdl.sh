@@ -10,9 +10,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/build.sh"
 # sdl_source [TRIPLET]: sets SDL_SOURCE to the folder of SDL2's sources, got
 # once from Debian's libsdl2 source package into build-deps/. apt is given a
 # private sources folder, a copy of this machine's own entries as deb-src,
-# so that its own configuration stays as it is. With a TRIPLET and patches
-# named in the array SDL_PATCHES, to a copy for that target alone, in
-# build-deps/TRIPLET/, with them applied.
+# so that its own configuration stays as it is. With a TRIPLET and
+# SDL_CHANGES naming a folder of changes to SDL (files of their own in its
+# src/, added to SDL's, and its hooks.patch, the lines that hook them into
+# SDL's own files), to a copy for that target alone, in
+# build-deps/TRIPLET/, with them made.
 sdl_source() {
   local deps=$PWD/build-deps apt f found
   found=("$deps"/src/libsdl2-*/)
@@ -33,21 +35,33 @@ sdl_source() {
     found=("$deps"/src/libsdl2-*/)
   fi
   SDL_SOURCE=${found[0]%/}
-  [ -n "${1:-}" ] && [ -n "${SDL_PATCHES[*]:-}" ] || return 0
-  # Made again when the patches change; the folder keeps the sources' name,
-  # which says their version.
+  [ -n "${1:-}" ] && [ -n "${SDL_CHANGES:-}" ] || return 0
+  # Made again when the changes do; the folder keeps the sources' name,
+  # which says their version. The key is the hooks' digest, then that of
+  # every file of the changes: only the hooks can change what SDL's
+  # configure finds (build_sdl_kept).
   local patched=$deps/$1/src/${SDL_SOURCE##*/} key
-  key=$(cat "${SDL_PATCHES[@]}" | sha256sum)
+  key="$(sha256sum <"$SDL_CHANGES/hooks.patch" | cut -c1-64) $(sdl_changes_digest)"
   if [ "$(cat "$patched.patched" 2>/dev/null)" != "$key" ]; then
     rm -rf "$patched" "$patched.patched"
     mkdir -p "${patched%/*}"
     cp -a "$SDL_SOURCE" "$patched"
-    for f in "${SDL_PATCHES[@]}"; do
-      patch -s -p1 -d "$patched" <"$f"
-    done
+    cp -r "$SDL_CHANGES/src/." "$patched/src/"
+    patch -s -p1 --fuzz=0 -d "$patched" <"$SDL_CHANGES/hooks.patch"
     echo "$key" >"$patched.patched"
   fi
   SDL_SOURCE=$patched
+}
+
+# sdl_changes_digest: the digest of SDL_CHANGES's files, names and contents.
+sdl_changes_digest() {
+  (cd "$SDL_CHANGES" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum) | sha256sum | cut -c1-64
+}
+
+# sdl_changes_sources: the C files of SDL_CHANGES, as named in SDL's
+# sources (src/...), one a line.
+sdl_changes_sources() {
+  (cd "$SDL_CHANGES" && find src -name '*.c' | LC_ALL=C sort)
 }
 
 # build_sdl TRIPLET OPTION...: sets SDL_PREFIX to SDL2 for the target of
@@ -75,7 +89,7 @@ build_sdl_now() {
   # options or these functions change; the same in every clone of the tree
   # (the release test copies a build into its clones).
   local key
-  key="$(sha256sum <"cmake/toolchains/$triplet.cmake") $(declare -f build_sdl build_sdl_now | sha256sum)"
+  key="$(sha256sum <"cmake/toolchains/$triplet.cmake") $(declare -f build_sdl build_sdl_now check_sdl_changes | sha256sum)"
   key+=" ${SDL_SOURCE#"$PWD"/} $(cat "$SDL_SOURCE.patched" 2>/dev/null || true) $*"
   [ "$(cat "$SDL_PREFIX/.done" 2>/dev/null)" != "$key" ] || return 0
   rm -rf "$SDL_PREFIX" "$SDL_PREFIX-build"
@@ -89,10 +103,54 @@ build_sdl_now() {
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/$triplet.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$SDL_PREFIX" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
     -DSDL_AUDIO=OFF -DSDL_LIBSAMPLERATE=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
-    -DSDL_SENSOR=OFF -DSDL_POWER=OFF "$@" >/dev/null
+    -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@" >/dev/null
   cmake --build "$SDL_PREFIX-build" -j"$(nproc)" >/dev/null
+  [ -z "${SDL_CHANGES:-}" ] || check_sdl_changes "$SDL_PREFIX-build"
   cmake --install "$SDL_PREFIX-build" >/dev/null
   echo "$key" >"$SDL_PREFIX/.done"
+}
+
+# check_sdl_changes BUILD: SDL_CHANGES's C files, as SDL's build in BUILD
+# compiled them, compiled again with SDL's own warnings as errors, and read
+# by clang-tidy (SDL_CHANGES/.clang-tidy) with the same configuration and
+# the target and system headers that emcc gives clang. Fails on any
+# finding.
+check_sdl_changes() {
+  local build=$1 file entry directory args=() compile=() tidy=() more=() target=() i status=0 object
+  read -ra target <<<"$(emcc --cflags | sed -E 's/ -mllvm [^ ]+//g')"
+  object=$(mktemp)
+  while read -r file; do
+    entry=$(jq -c --arg file "$SDL_SOURCE/$file" '.[] | select(.file == $file)' "$build/compile_commands.json")
+    if [ -z "$entry" ]; then
+      echo "SDL's build did not compile $file"
+      status=1
+      continue
+    fi
+    directory=$(jq -r .directory <<<"$entry")
+    # Split as the shell would: the command quotes some of its paths.
+    mapfile -d '' args < <(jq -r .command <<<"$entry" | xargs printf '%s\0')
+    # SDL's command, its output elsewhere; for clang-tidy without the
+    # compiler, its output and its input, with emcc's target.
+    compile=("${args[0]}")
+    tidy=()
+    for ((i = 1; i < ${#args[@]}; i++)); do
+      case "${args[i]}" in
+        -o) i=$((i + 1)) ;;
+        -c) compile+=(-c "${args[i + 1]}"); i=$((i + 1)) ;;
+        # clang-tidy reads no response file: what it holds, then.
+        @*)
+          compile+=("${args[i]}")
+          mapfile -d '' more < <(xargs printf '%s\0' <"$directory/${args[i]#@}")
+          tidy+=("${more[@]}") ;;
+        *) compile+=("${args[i]}"); tidy+=("${args[i]}") ;;
+      esac
+    done
+    (cd "$directory" && "${compile[@]}" -Werror -o "$object") || status=1
+    (cd "$directory" && clang-tidy --quiet --config-file="$OLDPWD/$SDL_CHANGES/.clang-tidy" "$SDL_SOURCE/$file" -- \
+      "${tidy[@]}" "${target[@]}") || status=1
+  done < <(sdl_changes_sources)
+  rm -f "$object"
+  return "$status"
 }
 
 # toolchain_versions TRIPLET: the Debian packages, with their versions, of
@@ -121,7 +179,7 @@ sdl_for() {
       # Debian's node modules (acorn) even where the machine's node is not
       # Debian's.
       export NODE_PATH=/usr/share/nodejs
-      SDL_PATCHES=(packaging/web/sdl2-frame-per-paint.patch)
+      SDL_CHANGES=packaging/web/sdl2
       build_sdl_kept "$triplet" "emscripten $(dpkg-query -W -f='${Version}' emscripten)" \
         -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_FILESYSTEM=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
         -DSDL_THREADS=OFF -DSDL_ATOMIC=OFF -DSDL_LOADSO=OFF -DSDL_CPUINFO=OFF ;;
@@ -146,7 +204,7 @@ build_sdl_kept() {
   [ -n "$versions" ] || versions=$(toolchain_versions "$triplet")
   sdl_source "$triplet"
   key=$({
-    echo "${SDL_SOURCE##*/} $(cat "$SDL_SOURCE.patched" 2>/dev/null || true)"
+    echo "${SDL_SOURCE##*/} $(cut -d' ' -f1 "$SDL_SOURCE.patched" 2>/dev/null || true)"
     echo "$versions"
     cmake --version | head -1
     cat "cmake/toolchains/$triplet.cmake"
