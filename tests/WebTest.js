@@ -898,9 +898,18 @@ function pageKeepsItsInput(engine, origin, touch) {
         throw new Error(`prevented: ${prevented.join(', ')}`);
       return `${note}; no event prevented`;
     };
-    const top = () => page.evaluate('(window.scrollTo(0, 0), document.activeElement.blur(), window.scrollY === 0)');
+    // At rest at the top: an earlier key's smooth scroll still under way
+    // carries on past a scroll to the top and takes the next key's scroll
+    // into its own, so the page must stay at its top for some frames first.
+    const top = () => page.evaluate(`new Promise((resolve) => {
+      window.scrollTo(0, 0);
+      document.activeElement.blur();
+      let frames = 0;
+      const look = () => (window.scrollY !== 0 ? resolve(false) : ++frames === 10 ? resolve(true) : requestAnimationFrame(look));
+      requestAnimationFrame(look);
+    })`);
     const scrolls = async (what, act) => {
-      await waitFor('the page at its top', top);
+      await waitFor('the page at rest at its top', top);
       await act();
       await waitFor(`the page scrolled by ${what}`, async () => (await scrolled()) > 0, { timeoutMs: 10000 });
     };
