@@ -55,11 +55,12 @@ lint_tidy() {
   mkdir -p "$passed" "$dir/found"
   find "$passed" -type f -mtime +30 -delete
   rm -f "$dir"/found/*
-  local count index
+  local count index at_once
   count=$(jq length "$dir/compile_commands.json")
-  # One source per core.
+  # One source per job.
+  at_once=$(job_count)
   for ((index = 0; index < count; index++)); do
-    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
+    while [ "$(jobs -rp | wc -l)" -ge "$at_once" ]; do wait -n || true; done
     tidy_one "$dir" "$passed" "$index" &
   done
   wait

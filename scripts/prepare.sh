@@ -19,6 +19,7 @@ cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/node.sh
 source scripts/lib/sdl.sh
+source scripts/lib/setup.sh
 source scripts/lib/zip.sh
 
 case "${1:-}" in
@@ -28,9 +29,9 @@ case "${1:-}" in
     echo "SDL2's sources: $SDL_SOURCE" ;;
   sdl2)
     case "${2:-}" in
-      x86_64-w64-mingw32) bash scripts/setup.sh windows ;;
-      wasm32-emscripten) bash scripts/setup.sh web ;;
-      s390x-linux-gnu) bash scripts/setup.sh s390x-linux-gnu ;;
+      x86_64-w64-mingw32) setup_check windows ;;
+      wasm32-emscripten) setup_check web ;;
+      s390x-linux-gnu) setup_check s390x-linux-gnu ;;
       *) echo "usage: scripts/prepare.sh sdl2 x86_64-w64-mingw32 | wasm32-emscripten | s390x-linux-gnu" >&2; exit 2 ;;
     esac
     # As a release builds it: its times are the commit's.

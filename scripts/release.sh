@@ -28,10 +28,11 @@ source scripts/lib/build.sh
 source scripts/lib/sdl.sh
 source scripts/lib/zip.sh
 
-git rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
-  { echo "release.sh: a release is made from a git clone" >&2; exit 1; }
-[ -z "$(git status --porcelain)" ] ||
-  echo "release.sh: the tree has uncommitted changes, which the source archive leaves out" >&2
+# shellcheck disable=SC2310 # a question: its status is the answer
+in_clone || { echo "release.sh: a release is made from a git clone" >&2; exit 1; }
+[ -z "$(git status --porcelain --untracked-files=no)" ] ||
+  echo "release.sh: the tree has uncommitted changes: they are built, and the source archive holds" \
+    "them too, but no commit does" >&2
 parts=all
 [ "${1:-}" != --debian ] || parts=debian
 version=$(project_version)

@@ -43,6 +43,6 @@ for build in "${builds[@]}"; do
   echo "=== $name: $cxx, $type ${flags:+, $flags}"
   build "build-$name" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$type" -DCMAKE_CXX_FLAGS="$flags" \
     -DNEWTON_WERROR=ON
-  ctest --test-dir "build-$name" --output-on-failure -j"$(nproc)" -E "$common${skip:+|$skip}"
+  ctest --test-dir "build-$name" --output-on-failure -j"$(job_count)" -E "$common${skip:+|$skip}"
 done
 echo "=== other builds: $((SECONDS - start)) s"

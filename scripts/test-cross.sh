@@ -13,11 +13,12 @@ shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/sdl.sh
+source scripts/lib/setup.sh
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${cross_targets[@]}")
 
-bash scripts/setup.sh "${targets[@]}"
+setup_check "${targets[@]}"
 for triplet in "${targets[@]}"; do
   start=$SECONDS
   echo "=== $triplet"
@@ -31,6 +32,6 @@ for triplet in "${targets[@]}"; do
     skip=(-E ProgramTest)
   fi
   cross_build "$triplet" "${options[@]}"
-  ctest --test-dir "build-$triplet" --output-on-failure -j"$(nproc)" "${skip[@]}"
+  ctest --test-dir "build-$triplet" --output-on-failure -j"$(job_count)" "${skip[@]}"
   echo "=== $triplet: $((SECONDS - start)) s"
 done

@@ -12,26 +12,30 @@
 # works on a copy of a root that ends with it. What each checks is in
 # docs/testing.md.
 #
-#   root RELEASE     makes the root that the source is built and tested in
-#   source RELEASE   the source archive of HEAD, built and tested there
+#   root RELEASE     makes the root that the source is built and tested in,
+#                    and weston is taken from
+#   source RELEASE   the source archive of the tree's tracked files as they
+#                    are, uncommitted changes included, built and tested
+#                    there
 #   repository       the release's Debian package in its signed apt
 #                    repository (scripts/release.sh --debian, with a
 #                    throwaway key), in build/debian-repository/
 #   package RELEASE  that package, installed by apt into a minimal root of
 #                    RELEASE, and its program checked there
 #
-# Roots need root: run as another user, it says so and checks nothing.
-# Debian testing's archive may be unusable for a day: then the stage says
-# so and goes on, and fails only on the program's own faults.
+# Roots need root: run as another user, it skips (tests/assert.sh), and so
+# does a stage whose Debian archive cannot be read today (its Release file
+# or its index), saying why. A package that a release cannot install is a
+# failure.
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
+source tests/assert.sh
 if [ "$(id -u)" -ne 0 ]; then
-  echo "test-debian.sh: skipped: roots need root; run the test command as root, as CI does," \
-    "to check the program on other Debian releases"
-  exit 0
+  skip "roots need root: run the test command as root, as CI does, to check the program on other Debian releases"
 fi
 source scripts/lib/roots.sh
+source scripts/lib/setup.sh
 own_mounts bash "$PWD/scripts/test-debian.sh" "$@"
 source scripts/lib/build.sh
 source scripts/lib/process.sh
@@ -55,26 +59,19 @@ run_in=(bash "$PWD/scripts/in-root.sh")
 # setup_test_root ROOT SUITE: what the project's tests need, installed by
 # its own set-up script as a newcomer's first run does.
 setup_test_root() {
-  ! "${run_in[@]}" "$1" bash "$PWD/scripts/setup.sh" test || return 0
-  [ "$2" != testing ] || return "$roots_unusable"
-  return 1
+  "${run_in[@]}" "$1" bash "$PWD/scripts/setup.sh" test
 }
 
 # test_root RELEASE: ROOT, the root of RELEASE for building and testing,
 # made again when the set-up script changes.
 test_root() {
-  debian_root "$1-test" "${suites[$1]}" --key "$(sha256sum <scripts/setup.sh)" --then setup_test_root
+  debian_root "$1-test" "${suites[$1]}" --key "$(cat scripts/setup.sh scripts/lib/setup.sh | sha256sum)" --then setup_test_root
 }
 
 # source_tests RELEASE
 source_tests() {
   local release=$1 src
-  test_root "$release"
-  # shellcheck disable=SC2310 # a question: its status is the answer
-  if ! root_made; then
-    echo "=== Debian $release: not tested today (its archive, above)"
-    return 0
-  fi
+  use_root "$release-test" "debian.root.$release"
   fresh_root "$ROOT" "$tmp/$release"
   src=$tmp/newton-fractal-$(project_version)
   source_archive | tar -x -C "$tmp"
@@ -94,7 +91,7 @@ source_tests() {
     echo "=== Debian $release: g++, the whole suite"
     "${run_in[@]}" "$FRESH" bash -c "cd '$src' && source scripts/lib/build.sh && source scripts/lib/x.sh &&
       build build -DNEWTON_TESTS=ON -DNEWTON_WERROR=ON && start_xvfb &&
-      ctest --test-dir build --output-on-failure -j$(nproc)"
+      ctest --test-dir build --output-on-failure -j$(job_count)"
   fi
   echo "=== Debian $release: clang++, its unit tests"
   "${run_in[@]}" "$FRESH" bash -c "cd '$src' && source scripts/lib/build.sh &&
@@ -116,22 +113,14 @@ add_release_repository() {
 # install_dependencies ROOT SUITE: what the package brings, installed by
 # apt with its defaults (recommended packages too) from the release's
 # repository; then the package alone is removed, for each run to install
-# it afresh. On testing, a dependency that the archive lacks is the
-# package's fault; one that it cannot install today is the archive's.
+# it afresh. A dependency that the release cannot give is the package's
+# fault, on testing too.
 install_dependencies() {
-  local root=$1 suite=$2 name
+  local root=$1
   # shellcheck disable=SC2310 # a hook of debian_root's: each step's status is tested
   add_release_repository "$root" || return 1
-  if "${run_in[@]}" "$root" bash -c 'apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y newton-fractal &&
-    apt-get purge -y newton-fractal'; then
-    return 0
-  fi
-  [ "$suite" = testing ] || return 1
-  for name in $(dpkg-deb --field "$deb" Depends | tr ',' '\n' | sed 's/[ (].*//; s/^ *//'); do
-    "${run_in[@]}" "$root" apt-cache show "$name" >/dev/null 2>&1 ||
-      { echo "Debian $suite has no package $name, which the package depends on"; return 1; }
-  done
-  return "$roots_unusable"
+  "${run_in[@]}" "$root" bash -c 'apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y newton-fractal &&
+    apt-get purge -y newton-fractal'
 }
 
 # package_of PACKAGE: the installed PACKAGE's name, version and source
@@ -155,11 +144,7 @@ package_tests() {
   local release=$1 suite=${suites[$1]} dir=$tmp/$1 deps
   deps=$(dpkg-deb --field "$deb" Pre-Depends Depends Recommends Suggests | sha256sum)
   debian_root "$release-deb" "$suite" --key "$deps" --then install_dependencies
-  # shellcheck disable=SC2310 # a question: its status is the answer
-  if ! root_made; then
-    echo "=== Debian $release: the package is not tested today (its archive, above)"
-    return 0
-  fi
+  use_root "$release-deb" "debian.package.$release"
   fresh_root "$ROOT" "$dir"
   add_release_repository "$FRESH"
   local only_ours=(-o Dir::Etc::SourceList=/etc/apt/sources.list.d/newton-fractal.list
@@ -175,17 +160,10 @@ package_tests() {
   wrapper "$dir/newton-fractal" "$FRESH" /usr/bin/newton-fractal
   local weston=weston
   if [ "$release" != 12 ]; then
-    # That release's weston, from its test root, which the source stage
-    # made.
-    test_root "$release"
-    # shellcheck disable=SC2310 # a question: its status is the answer
-    if root_made; then
-      wrapper "$dir/weston" "$ROOT" /usr/bin/weston
-      weston=$dir/weston
-    else
-      weston=
-      echo "=== Debian $release: no weston of its own today (its archive, above): not on Wayland"
-    fi
+    # That release's weston, from its test root.
+    use_root "$release-test" "debian.root.$release"
+    wrapper "$dir/weston" "$ROOT" /usr/bin/weston
+    weston=$dir/weston
   fi
   # On testing, SDL 3 scales the window to a scaled Wayland output.
   local tests='WindowTest.*:NoVideoTest.*:LostXWindowTest.*' scaled=()
@@ -228,23 +206,26 @@ release=${2:-}
 case "${1:-}" in
   root)
     case "$release" in 13 | testing) ;; *) usage ;; esac
-    bash scripts/setup.sh roots
+    setup_check roots
     test_root "$release"
+    use_root "$release-test" "debian.root.$release"
     echo "=== the Debian $release root to build in: $((SECONDS - start)) s"
     ;;
   source)
     case "$release" in 13 | testing) ;; *) usage ;; esac
-    bash scripts/setup.sh roots
+    setup_check roots
+    # shellcheck disable=SC2310 # a question: its status is the answer
+    in_clone || skip "not a git clone (an unpacked source archive?): its source archive is made from one"
     source_tests "$release"
     echo "=== Debian $release from source: $((SECONDS - start)) s"
     ;;
   repository)
-    bash scripts/setup.sh release
+    setup_check release
     source scripts/lib/keys.sh
-    git rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
-      { echo "test-debian.sh: the package is made from a git clone" >&2; exit 1; }
+    # shellcheck disable=SC2310 # a question: its status is the answer
+    in_clone || skip "not a git clone (an unpacked source archive?): the package is made from one"
     throwaway_openpgp_key "$tmp/gnupg"
-    git clone -q . "$tmp/clone"
+    clone_tree "$tmp/clone"
     (cd "$tmp/clone" && NEWTON_SIGNING_KEY=$SIGNING_KEY bash scripts/release.sh --debian)
     rm -rf "$kept"
     cp -a "$tmp/clone/dist" "$kept"
@@ -252,8 +233,7 @@ case "${1:-}" in
     ;;
   package)
     case "$release" in 12 | 13 | testing) ;; *) usage ;; esac
-    bash scripts/setup.sh roots test
-    source tests/assert.sh
+    setup_check roots test
     [ -f "$kept/SHA256SUMS.asc" ] ||
       abort "no signed repository in $kept: scripts/test-debian.sh repository makes it"
     [ -x build/tests/window-tests ] ||

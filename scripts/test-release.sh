@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
 #
-# Anyone can rebuild a release bit for bit: makes the release of HEAD
-# (scripts/release.sh) in two clones, in folders of different names and
+# Anyone can rebuild a release bit for bit: makes the release of the tree's
+# tracked files as they are, uncommitted changes included (clone_tree,
+# scripts/lib/build.sh), with scripts/release.sh in two clones, in folders of different names and
 # depths, both at once, and compares every file. The clones share
 # this tree's SDL2 for Windows and for the browser, built once, and its
 # sources (build-deps/), so that neither clone builds or fetches them
@@ -30,21 +31,18 @@ source scripts/lib/process.sh
 source scripts/lib/node.sh
 source scripts/lib/x.sh
 source scripts/lib/keys.sh
+source scripts/lib/setup.sh
 source tests/assert.sh
 
 start=$SECONDS
-if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  echo "test-release.sh: not a git clone (an unpacked source archive?): no release to compare"
-  exit 0
-fi
-[ -z "$(git status --porcelain)" ] ||
-  echo "test-release.sh: uncommitted changes are not part of the clones" >&2
+# shellcheck disable=SC2310 # a question: its status is the answer
+in_clone || skip "not a git clone (an unpacked source archive?): a release is made from one"
 version=$(project_version)
 tmp=$(mktemp -d)
 # shellcheck disable=SC2016 # expanded when the script exits
 on_exit 'rm -rf "$tmp"'
 
-bash scripts/setup.sh release node windows capture
+setup_check release node windows capture
 
 # A throwaway OpenPGP key, and a throwaway authority with its
 # code-signing certificate.
@@ -56,7 +54,7 @@ export NEWTON_AUTHENTICODE_PASSWORD=test-password
 
 clones=("$tmp/one" "$tmp/a/second/clone")
 for clone in "${clones[@]}"; do
-  git clone -q . "$clone"
+  clone_tree "$clone"
   # SDL2's sources too: the notices quote its license.
   for deps in build-deps/{x86_64-w64-mingw32,wasm32-emscripten}/sdl2 build-deps/src; do
     if [ -d "$deps" ]; then

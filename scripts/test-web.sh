@@ -10,15 +10,17 @@
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
+source scripts/lib/build.sh
+source scripts/lib/setup.sh
 source scripts/lib/x.sh
 
 dir=build-wasm32-emscripten
 case "${1:-}" in
   node)
-    bash scripts/setup.sh web
-    ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" ;;
+    setup_check web
+    ctest --test-dir "$dir" --output-on-failure -j"$(job_count)" ;;
   chromium | firefox | webkit)
-    bash scripts/setup.sh browser
+    setup_check browser
     # Firefox and WebKit have WebGL only on an X display; one large enough
     # for WebKit's window of a phone's view at a scale of 3, sideways.
     XVFB_SIZE=3840x2400 start_xvfb

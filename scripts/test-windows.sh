@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
 #
-#   scripts/test-windows.sh tests | wine | scaled | installer
+#   scripts/test-windows.sh tests | wine | wine-root | scaled | installer
 #
 # The Windows program under Wine, which scripts/build-windows.sh built,
 # each part on a private X server and in a Wine prefix of its own, so that
@@ -11,27 +11,40 @@
 #   tests      its unit and display tests, and its resources, under Wine
 #   wine       the window tests of this machine's build against it, under
 #              this machine's Wine
-#   scaled     the same on a display scaled to 150 %, under Debian 13's
-#              Wine 10, which scales as Windows does; its Debian 13 root
-#              is made and entered as root
+#   wine-root  makes the Debian 13 root of Wine 10 (tools/trixie-wine.sh),
+#              as root
+#   scaled     the window tests on a display scaled to 150 %, under that
+#              Wine 10, which scales as Windows does; entered as root
 #   installer  the setup program's whole life, in a prefix of its own
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/x.sh
+source scripts/lib/setup.sh
 source scripts/lib/wine.sh
+source tests/assert.sh
 
 part=${1:-}
 case "$part" in
-  tests | wine | scaled | installer) ;;
-  *) echo "usage: scripts/test-windows.sh tests | wine | scaled | installer" >&2; exit 2 ;;
+  tests | wine | wine-root | scaled | installer) ;;
+  *) echo "usage: scripts/test-windows.sh tests | wine | wine-root | scaled | installer" >&2; exit 2 ;;
 esac
-bash scripts/setup.sh windows
+if [[ $part == wine-root || $part == scaled ]] && [ "$(id -u)" -ne 0 ]; then
+  skip "not root, so no Debian 13 root: the display at 150 % is not checked"
+fi
+setup_check windows
 dir=$PWD/build-x86_64-w64-mingw32
 name=newton-fractal-$(project_version)-windows-x86_64
 programs=(NEWTON_WINDOWS_PROGRAM="$dir/$name/newton-fractal.exe"
   NEWTON_WINDOWS_UNAWARE_PROGRAM="$dir/newton-fractal-unaware.exe")
+if [ "$part" = wine-root ]; then
+  source scripts/lib/roots.sh
+  trixie_wine_root
+  use_root trixie-wine windows.wine-root
+  echo "Debian 13's Wine, in $ROOT"
+  exit 0
+fi
 if [ ! -x build/tests/window-tests ] || [ ! -x build/tools/capture-window ]; then
   echo "test-windows.sh: this machine's build (build/) has no window tests: scripts/test.sh makes it" >&2
   exit 1
@@ -46,10 +59,8 @@ case "$part" in
     start_wine "$dir/wine-window"
     env "${programs[@]}" build/tests/window-tests --gtest_filter='WineTest.*' ;;
   scaled)
-    if [ "$(id -u)" -ne 0 ]; then
-      echo "test-windows.sh: not root, so no Debian 13 root: the display at 150 % is not checked"
-      exit 0
-    fi
+    source scripts/lib/roots.sh
+    use_root trixie-wine windows.wine-root
     # Wine 10 (tools/trixie-wine.sh), with a display at 150 % (144 DPI).
     wine_quiet
     tools/trixie-wine.sh --version

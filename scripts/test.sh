@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
 #
-#   scripts/test.sh [--quick | --native]
+#   scripts/test.sh [--quick | --native] [--no-skips] [-- CTEST-ARGUMENT...]
 #
 # Sets up, builds this machine's program and its tests with warnings as
 # errors, starts a private X server for its window tests, and runs every
@@ -12,32 +12,47 @@
 # the program in roots of Debian's other releases. docs/testing.md says
 # what each stage checks.
 #
-#   --quick   this machine's build and its tests, and the tree's checks
-#             (scripts/lint.sh), nothing else: the loop for a workstation
-#   --native  this machine's builds only: that one, then the other builds
-#             (clang++, unoptimised, sanitized)
+#   --quick     this machine's build and its tests, and the tree's checks
+#               (scripts/lint.sh), nothing else: the loop for a workstation
+#   --native    this machine's builds only: that one, then the other builds
+#               (clang++, unoptimised, sanitized)
+#   --no-skips  a check that was skipped fails the run, as it does under
+#               CI (CI set, as CI services set it) or with NEWTON_NO_SKIPS
+#               set
+#   -- ...      given to CTest as they are: -R debian, say, for those
+#               stages alone, and what they need
 #
-# CTest starts the longest stages first, runs two more at once than the
-# machine has cores, and starts a stage once what it needs is made. A
-# failing stage's whole output is shown; every stage's is kept in
-# build/Testing/Temporary/LastTest.log.
+# CTest starts the longest stages first, as many at once as the machine
+# has cores, each stage counted as the processors it declares and uses,
+# and starts a stage once what it needs is made. A failing stage's whole
+# output is shown; every stage's is kept in
+# build/Testing/Temporary/LastTest.log. The last line says how long the
+# run took, its processor time, and what was skipped and why.
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/x.sh
 
-scope=${1:-all}
-case "$scope" in
-  --quick) labels=(-L '^quick$') ;;
-  --native) labels=(-L '^(quick|native)$') ;;
-  all) labels=() ;;
-  *) echo "usage: scripts/test.sh [--quick | --native]" >&2; exit 2 ;;
-esac
+labels=()
+scope=all
+no_skips=${NEWTON_NO_SKIPS:-}
+[[ ${CI:-false} == @(|false|0) ]] || no_skips=yes
+ctest_arguments=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --quick) scope=quick labels=(-L '^quick$') ;;
+    --native) scope=native labels=(-L '^(quick|native)$') ;;
+    --no-skips) no_skips=yes ;;
+    --) shift; ctest_arguments=("$@"); break ;;
+    *) echo "usage: scripts/test.sh [--quick | --native] [--no-skips] [-- CTEST-ARGUMENT...]" >&2; exit 2 ;;
+  esac
+  shift
+done
 
 start=$SECONDS
 # Everything the run installs, in one apt transaction, first: no stage
-# installs anything after this.
+# installs anything (scripts/setup.sh, within a stage, only checks).
 if [ "$scope" = all ]; then
   bash scripts/setup.sh test cross windows web browser release roots
 else
@@ -48,8 +63,43 @@ build build -DNEWTON_TESTS=ON -DNEWTON_WERROR=ON -DNEWTON_STAGES=ON
 echo "=== build: $((SECONDS - start)) s"
 
 start_xvfb
-# Two more at once than the machine has cores: the tests that make roots
-# and install packages mostly wait on the network and the disk.
-ctest --test-dir build --output-on-failure --test-output-size-failed 10000000 -j$(($(nproc) + 2)) \
-  ${labels[@]+"${labels[@]}"}
-echo "=== all: $((SECONDS - start)) s"
+results=$PWD/build/Testing/results.xml
+rm -f "$results"
+status=0
+jobs=$(job_count)
+ctest --test-dir build --output-on-failure --test-output-size-failed 10000000 -j"$jobs" \
+  --output-junit "$results" ${labels[@]+"${labels[@]}"} ${ctest_arguments[@]+"${ctest_arguments[@]}"} || status=$?
+
+# skipped_checks: each skipped check of the run, with the reason it gave
+# (its line "skipped: WHY", tests/assert.sh), one a line.
+skipped_checks() {
+  [ -f "$results" ] || return 0
+  awk '
+    function text(s) {
+      gsub(/&lt;/, "<", s); gsub(/&gt;/, ">", s); gsub(/&quot;/, "\"", s); gsub(/&apos;/, "\047", s)
+      gsub(/&amp;/, "\\&", s); return s
+    }
+    /<testcase name="/ { match($0, /name="[^"]*"/); name = substr($0, RSTART + 6, RLENGTH - 7); skipped = 0; why = "" }
+    /<skipped / { skipped = 1 }
+    { line = $0; sub(/^.*<system-out>/, "", line) }
+    line ~ /^skipped: / && why == "" { why = text(substr(line, 10)) }
+    /<\/testcase>/ && skipped { print text(name) " (" (why == "" ? "no reason given" : why) ")" }
+  ' "$results"
+}
+skipped=$(skipped_checks)
+count=0
+[ -z "$skipped" ] || count=$(wc -l <<<"$skipped")
+[ "$count" -eq 0 ] || [ -z "$no_skips" ] || status=1
+# The processor time of everything the run started: times, in this shell
+# (in a pipe it would be a new process's, none).
+times >"$results.times"
+summary="=== all: $((SECONDS - start)) s, processor time $(awk 'NR == 2 { gsub(/s/, ""); split($0, t, / |m/)
+  printf "%d s", t[1] * 60 + t[2] + t[3] * 60 + t[4] }' "$results.times")"
+if [ "$count" -eq 0 ]; then
+  summary+=", nothing skipped"
+else
+  summary+=", $count skipped$([ -z "$no_skips" ] || echo ", which fails a run under CI or --no-skips"): $(paste -sd';' <<<"$skipped" | sed 's/;/; /g')"
+fi
+[ "$status" -eq 0 ] || summary+=": FAILED"
+echo "$summary"
+exit "$status"

@@ -15,7 +15,9 @@ set -euo pipefail
 shopt -s inherit_errexit
 source "$(dirname "$0")/../scripts/lib/roots.sh"
 
-debian_root trixie-wine trixie wine wine64
+trixie_wine_root
+# shellcheck disable=SC2310 # a question: its status is the answer
+root_made || exit 1
 if [ "${1:-}" = wineserver ]; then
   shift
   in_root "$ROOT" /usr/lib/wine/wineserver "$@"

@@ -63,10 +63,59 @@ tree_files() {
   return "$status"
 }
 
-# source_archive: the source archive of the checked-out commit as a tar
-# stream: the commit's files in newton-fractal-VERSION/.
+# in_clone: whether the tree is a git clone (an unpacked source archive is
+# not).
+in_clone() {
+  git rev-parse --is-inside-work-tree >/dev/null 2>&1
+}
+
+# tree_commit: prints a commit of the tree's tracked files as they are,
+# uncommitted changes included: HEAD itself when there are none, else a
+# commit made for the purpose on top of it, which no branch names. It
+# carries HEAD's times, so that a release made of it is dated as HEAD is.
+# The tree's own index is only read: stages that run at once each make
+# theirs.
+tree_commit() {
+  local index tree commit status=0
+  index=$(mktemp)
+  cp "$(git rev-parse --git-path index)" "$index"
+  GIT_INDEX_FILE=$index git add -u || status=$?
+  [ "$status" -ne 0 ] || tree=$(GIT_INDEX_FILE=$index git write-tree) || status=$?
+  rm -f "$index"
+  [ "$status" -eq 0 ] || return "$status"
+  if [ "$tree" = "$(git rev-parse 'HEAD^{tree}')" ]; then
+    git rev-parse HEAD
+    return
+  fi
+  commit=$(GIT_AUTHOR_NAME=newton-fractal GIT_AUTHOR_EMAIL=none GIT_COMMITTER_NAME=newton-fractal \
+    GIT_COMMITTER_EMAIL=none GIT_AUTHOR_DATE="$(git log -1 --format=%ad --date=raw)" \
+    GIT_COMMITTER_DATE="$(git log -1 --format=%cd --date=raw)" \
+    git commit-tree "$tree" -p HEAD -m "HEAD with the tree's uncommitted changes")
+  echo "$commit"
+}
+
+# clone_tree DIR: a clone of the tree in DIR with its tracked files as they
+# are (tree_commit) checked out.
+clone_tree() {
+  local commit
+  commit=$(tree_commit)
+  git clone -q . "$1"
+  git -C "$1" checkout -q --detach "$commit"
+  [ "$commit" = "$(git rev-parse HEAD)" ] ||
+    echo "the tree's uncommitted changes are in the clone, as commit $commit on top of HEAD" >&2
+}
+
+# source_archive: the source archive of the tree's tracked files as they
+# are (tree_commit) as a tar stream, in newton-fractal-VERSION/.
 source_archive() {
-  git archive --format=tar --prefix="newton-fractal-$(project_version)/" HEAD
+  git archive --format=tar --prefix="newton-fractal-$(project_version)/" "$(tree_commit)"
+}
+
+# job_count: how many jobs a build or a test run may start at once: the
+# processors that CTest gave the stage it runs in (NEWTON_JOBS), or else
+# the machine's.
+job_count() {
+  echo "${NEWTON_JOBS:-$(nproc)}"
 }
 
 # build DIR [OPTION...] [-- TARGET...]: an optimised build in DIR, with
@@ -81,7 +130,7 @@ build() {
   done
   [ $# -eq 0 ] || { shift; targets=("$@"); }
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
-  cmake --build "$dir" -j"$(nproc)" ${targets[@]+--target "${targets[@]}"}
+  cmake --build "$dir" -j"$(job_count)" ${targets[@]+--target "${targets[@]}"}
 }
 
 # cross_build TRIPLET OPTION...: build, warnings as errors, in

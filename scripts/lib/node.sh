@@ -5,13 +5,10 @@
 # Sourced: the npm packages that drive the browsers and check the SBOM.
 
 # node_packages: installs them into node_modules/ as package-lock.json pins
-# them, unless they already are. Stages that run side by side share one
-# install: a second npm ci would wipe node_modules/ under the first's feet.
+# them, unless they already are. In the test command one stage installs
+# them (prepare.npm), and those that use them wait for it: a second npm ci
+# would wipe node_modules/ under the first's feet.
 node_packages() {
-  mkdir -p build
-  (
-    flock 9
-    [ node_modules/.package-lock.json -nt package-lock.json ] ||
-      npm ci --ignore-scripts --no-audit --no-fund
-  ) 9>build/npm.lock
+  [ node_modules/.package-lock.json -nt package-lock.json ] ||
+    npm ci --ignore-scripts --no-audit --no-fund
 }

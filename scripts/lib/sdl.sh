@@ -73,23 +73,11 @@ build_sdl() {
   SDL_PREFIX=$PWD/build-deps/$triplet/sdl2
   sdl_source "$triplet"
   mkdir -p "${SDL_PREFIX%/*}"
-  # One build of a target's SDL2 at a time: whoever comes second (the
-  # release test, say, in the other lane) waits, and finds it built.
-  (
-    flock 9
-    build_sdl_now "$triplet" "$@"
-  ) 9>"$SDL_PREFIX.lock"
-}
-
-# build_sdl_now TRIPLET OPTION...: build_sdl's work, under its lock.
-build_sdl_now() {
-  local triplet=$1
-  shift
   # Built again when the toolchain file, the sources (patched or not), the
-  # options or these functions change; the same in every clone of the tree
+  # options or this function change; the same in every clone of the tree
   # (the release test copies a build into its clones).
   local key
-  key="$(sha256sum <"cmake/toolchains/$triplet.cmake") $(declare -f build_sdl build_sdl_now check_sdl_changes | sha256sum)"
+  key="$(sha256sum <"cmake/toolchains/$triplet.cmake") $(declare -f build_sdl check_sdl_changes | sha256sum)"
   key+=" ${SDL_SOURCE#"$PWD"/} $(cat "$SDL_SOURCE.patched" 2>/dev/null || true) $*"
   [ "$(cat "$SDL_PREFIX/.done" 2>/dev/null)" != "$key" ] || return 0
   rm -rf "$SDL_PREFIX" "$SDL_PREFIX-build"
@@ -104,7 +92,7 @@ build_sdl_now() {
     -DCMAKE_INSTALL_PREFIX="$SDL_PREFIX" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
     -DSDL_AUDIO=OFF -DSDL_LIBSAMPLERATE=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
     -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@" >/dev/null
-  cmake --build "$SDL_PREFIX-build" -j"$(nproc)" >/dev/null
+  cmake --build "$SDL_PREFIX-build" -j"$(job_count)" >/dev/null
   [ -z "${SDL_CHANGES:-}" ] || check_sdl_changes "$SDL_PREFIX-build"
   cmake --install "$SDL_PREFIX-build" >/dev/null
   echo "$key" >"$SDL_PREFIX/.done"
