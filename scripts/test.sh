@@ -70,8 +70,9 @@ jobs=$(job_count)
 ctest --test-dir build --output-on-failure --test-output-size-failed 10000000 -j"$jobs" \
   --output-junit "$results" ${labels[@]+"${labels[@]}"} ${ctest_arguments[@]+"${ctest_arguments[@]}"} || status=$?
 
-# skipped_checks: each skipped check of the run, with the reason it gave
-# (its line "skipped: WHY", tests/assert.sh), one a line.
+# skipped_checks: each skipped check of the run and the reason it gave
+# (its line "skipped: WHY", tests/assert.sh), a tab between them, one a
+# line.
 skipped_checks() {
   [ -f "$results" ] || return 0
   awk '
@@ -83,7 +84,7 @@ skipped_checks() {
     /<skipped / { skipped = 1 }
     { line = $0; sub(/^.*<system-out>/, "", line) }
     line ~ /^skipped: / && why == "" { why = text(substr(line, 10)) }
-    /<\/testcase>/ && skipped { print text(name) " (" (why == "" ? "no reason given" : why) ")" }
+    /<\/testcase>/ && skipped { print text(name) "\t" (why == "" ? "no reason given" : why) }
   ' "$results"
 }
 skipped=$(skipped_checks)
@@ -98,7 +99,10 @@ summary="=== all: $((SECONDS - start)) s, processor time $(awk 'NR == 2 { gsub(/
 if [ "$count" -eq 0 ]; then
   summary+=", nothing skipped"
 else
-  summary+=", $count skipped$([ -z "$no_skips" ] || echo ", which fails a run under CI or --no-skips"): $(paste -sd';' <<<"$skipped" | sed 's/;/; /g')"
+  # The skipped checks by their reason: REASON (CHECK, CHECK); ...
+  summary+=", $count skipped$([ -z "$no_skips" ] || echo ", which fails a run under CI or --no-skips"): "
+  summary+=$(awk -F '\t' '!($2 in names) { order[++n] = $2 } { names[$2] = names[$2] (names[$2] == "" ? "" : ", ") $1 }
+    END { for (i = 1; i <= n; i++) printf "%s%s (%s)", (i > 1 ? "; " : ""), order[i], names[order[i]] }' <<<"$skipped")
 fi
 [ "$status" -eq 0 ] || summary+=": FAILED"
 echo "$summary"
