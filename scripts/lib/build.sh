@@ -71,8 +71,9 @@ in_clone() {
 
 # tree_commit: prints a commit of the tree's tracked files as they are,
 # uncommitted changes included: HEAD itself when there are none, else a
-# commit made for the purpose on top of it, which no branch names. It
-# carries HEAD's times, so that a release made of it is dated as HEAD is.
+# commit made for the purpose on top of it, which no branch names, and
+# said. It carries HEAD's times, so that a release made of it is dated as
+# HEAD is.
 # The tree's own index is only read: stages that run at once each make
 # theirs.
 tree_commit() {
@@ -91,6 +92,8 @@ tree_commit() {
     GIT_COMMITTER_EMAIL=none GIT_AUTHOR_DATE="$(git log -1 --format=%ad --date=raw)" \
     GIT_COMMITTER_DATE="$(git log -1 --format=%cd --date=raw)" \
     git commit-tree "$tree" -p HEAD -m "HEAD with the tree's uncommitted changes")
+  echo "the tree's uncommitted changes are taken too, as commit $commit on top of HEAD:" \
+    "$(git diff --shortstat HEAD "$commit")" >&2
   echo "$commit"
 }
 
@@ -101,8 +104,6 @@ clone_tree() {
   commit=$(tree_commit)
   git clone -q . "$1"
   git -C "$1" checkout -q --detach "$commit"
-  [ "$commit" = "$(git rev-parse HEAD)" ] ||
-    echo "the tree's uncommitted changes are in the clone, as commit $commit on top of HEAD" >&2
 }
 
 # source_archive: the source archive of the tree's tracked files as they
