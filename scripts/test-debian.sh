@@ -62,16 +62,20 @@ setup_test_root() {
   "${run_in[@]}" "$1" bash "$PWD/scripts/setup.sh" test
 }
 
-# test_root RELEASE: ROOT, the root of RELEASE for building and testing,
-# made again when the set-up script changes.
+# test_root RELEASE [--use]: ROOT, the root of RELEASE for building and
+# testing, one for each version of the set-up script; with --use, made
+# by its stage before.
 test_root() {
-  debian_root "$1-test" "${suites[$1]}" --key "$(cat scripts/setup.sh scripts/lib/setup.sh | sha256sum)" --then setup_test_root
+  local use=()
+  [ -z "${2:-}" ] || use=(--use "debian.root.$1")
+  debian_root "$1-test" "${suites[$1]}" --key "$(cat scripts/setup.sh scripts/lib/setup.sh | sha256sum)" \
+    --then setup_test_root "${use[@]}"
 }
 
 # source_tests RELEASE
 source_tests() {
   local release=$1 src
-  use_root "$release-test" "debian.root.$release"
+  test_root "$release" --use
   fresh_root "$ROOT" "$tmp/$release"
   src=$tmp/newton-fractal-$(project_version)
   source_archive | tar -x -C "$tmp"
@@ -144,7 +148,7 @@ package_tests() {
   local release=$1 suite=${suites[$1]} dir=$tmp/$1 deps
   deps=$(dpkg-deb --field "$deb" Pre-Depends Depends Recommends Suggests | sha256sum)
   debian_root "$release-deb" "$suite" --key "$deps" --then install_dependencies
-  use_root "$release-deb" "debian.package.$release"
+  root_or_skip
   fresh_root "$ROOT" "$dir"
   add_release_repository "$FRESH"
   local only_ours=(-o Dir::Etc::SourceList=/etc/apt/sources.list.d/newton-fractal.list
@@ -161,7 +165,7 @@ package_tests() {
   local weston=weston
   if [ "$release" != 12 ]; then
     # That release's weston, from its test root.
-    use_root "$release-test" "debian.root.$release"
+    test_root "$release" --use
     wrapper "$dir/weston" "$ROOT" /usr/bin/weston
     weston=$dir/weston
   fi
@@ -208,7 +212,7 @@ case "${1:-}" in
     case "$release" in 13 | testing) ;; *) usage ;; esac
     setup_check roots
     test_root "$release"
-    use_root "$release-test" "debian.root.$release"
+    root_or_skip
     echo "=== the Debian $release root to build in: $((SECONDS - start)) s"
     ;;
   source)

@@ -41,7 +41,7 @@ programs=(NEWTON_WINDOWS_PROGRAM="$dir/$name/newton-fractal.exe"
 if [ "$part" = wine-root ]; then
   source scripts/lib/roots.sh
   trixie_wine_root
-  use_root trixie-wine windows.wine-root
+  root_or_skip
   echo "Debian 13's Wine, in $ROOT"
   exit 0
 fi
@@ -60,7 +60,7 @@ case "$part" in
     env "${programs[@]}" build/tests/window-tests --gtest_filter='WineTest.*' ;;
   scaled)
     source scripts/lib/roots.sh
-    use_root trixie-wine windows.wine-root
+    trixie_wine_root --use windows.wine-root
     # Wine 10 (tools/trixie-wine.sh), with a display at 150 % (144 DPI).
     wine_quiet
     tools/trixie-wine.sh --version

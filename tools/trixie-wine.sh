@@ -15,6 +15,7 @@ set -euo pipefail
 shopt -s inherit_errexit
 source "$(dirname "$0")/../scripts/lib/roots.sh"
 
+# shellcheck disable=SC2119 # made here, if need be, for whoever runs the tool
 trixie_wine_root
 # shellcheck disable=SC2310 # a question: its status is the answer
 root_made || exit 1

@@ -13,43 +13,67 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../tests/assert.sh"
 roots_cache=$newton_cache/roots
 
 # debian_root NAME SUITE [--key TEXT] [--then COMMAND] [--variant VARIANT]
-# PACKAGE...: sets ROOT to a root of Debian's SUITE with PACKAGEs and what
-# they recommend (mmdebstrap's apt variant, unless VARIANT names another:
-# buildd for build-essential alone), kept in the cache folder as NAME, its package
-# lists with it. COMMAND, given the new root's folder and SUITE, finishes
-# it, and checks each of its steps itself, since it runs as a condition. A
-# root made from other packages or another TEXT, or a week ago or earlier,
-# is made again: it would lag behind the archive. One stage makes a root
-# (in the test command, a fixture of the stages that use it, use_root),
+# [--use MAKER] PACKAGE...: sets ROOT to a root of Debian's SUITE with
+# PACKAGEs and what they recommend (mmdebstrap's apt variant, unless
+# VARIANT names another: buildd for build-essential alone), kept in the
+# cache folder as NAME and the digest of what it is made from (SUITE,
+# VARIANT, PACKAGEs, TEXT), its
+# package lists with it. COMMAND, given the new root's folder and SUITE,
+# finishes it, and checks each of its steps itself, since it runs as a
+# condition. A root made a week ago or earlier is made again: it would lag
+# behind the archive. Clones of other versions of the tree each have the
+# roots they were made for, and none removes another's while it runs; a
+# root of NAME unused for a day goes when another is made. One stage
+# makes a root (in the test command, a fixture of the stages that use it),
 # never two at once. An archive whose Release file or index cannot be read
-# leaves no root (root_made) and the reason, said and kept beside it for
-# use_root; a Release file past its date is said, and ignored. Any other
-# failure fails, a package that cannot be installed among them, and names
-# what apt could not install.
+# leaves no root (root_made) and the reason, said and kept beside it; a
+# Release file past its date is said, and ignored. Any other failure
+# fails, a package that cannot be installed among them, and names what
+# apt could not install.
+#
+# With --use, the root is not made: MAKER, the stage that makes it, did.
+# Without it it skips (tests/assert.sh) with the reason kept when the
+# archive could not be read, and fails when there is none.
 debian_root() {
-  local name=$1 suite=$2 key='' then='' variant=apt
+  local name=$1 suite=$2 key='' then='' variant=apt use=''
   shift 2
   while [[ ${1:-} == --* ]]; do
     case "$1" in
       --key) key=$2 ;;
       --then) then=$2 ;;
       --variant) variant=$2 ;;
+      --use) use=$2 ;;
     esac
     shift 2
   done
   local packages=''
   [ $# -eq 0 ] || packages=$(printf '%s,' "$@")
-  ROOT=$roots_cache/$name
-  mkdir -p "$roots_cache"
-  local made=$ROOT/.newton-root want="$suite ${packages%,}${key:+ $key}" log=$roots_cache/$name.log
+  local want="$suite ${packages%,}${key:+ $key}"
   [ "$variant" = apt ] || want+=" variant=$variant"
-  if [ -f "$made" ] && [ "$(cat "$made")" = "$want" ] &&
-    [ -z "$(find "$made" -mmin +$((7 * 24 * 60)))" ]; then
+  ROOT=$roots_cache/$name-$(sha256sum <<<"$want" | cut -c1-16)
+  mkdir -p "$roots_cache"
+  local made=$ROOT/.newton-root log=$ROOT.log
+  if [ -n "$use" ]; then
+    if [ -f "$made" ]; then
+      touch "$ROOT.used"
+      return 0
+    fi
+    [ ! -f "$ROOT.unreadable" ] || skip "$(cat "$ROOT.unreadable")"
+    echo "no Debian $suite root $name in $roots_cache: the stage $use makes it" >&2
+    exit 1
+  fi
+  if [ -f "$made" ] && [ -z "$(find "$made" -mmin +$((7 * 24 * 60)))" ]; then
+    touch "$ROOT.used"
     return 0
   fi
   echo "making the Debian $suite root $name (mmdebstrap)" >&2
-  local began=$SECONDS
+  local began=$SECONDS old
   rm -rf "$ROOT" "$ROOT.new" "$ROOT.unreadable"
+  for old in "$roots_cache/$name"-*.used; do
+    [ -n "$(find "$old" -mmin +$((24 * 60)) 2>/dev/null)" ] || continue
+    old=${old%.used}
+    [ "$old" = "$ROOT" ] || rm -rf "$old" "$old".*
+  done
   # Debian's own mirror, and for a stable release its updates and
   # security archives too: mmdebstrap's choice when none is named.
   local options=(--variant="$variant" --skip=cleanup/apt/lists
@@ -96,6 +120,7 @@ debian_root() {
   fi
   echo "$want" >"$ROOT.new/.newton-root"
   mv "$ROOT.new" "$ROOT"
+  touch "$ROOT.used"
   echo "made the Debian $suite root $name in $((SECONDS - began)) s, $(du -sh "$ROOT" | cut -f1)" >&2
 }
 
@@ -105,21 +130,16 @@ root_made() {
   [ -f "$ROOT/.newton-root" ]
 }
 
-# use_root NAME MAKER: sets ROOT to the root NAME, which the stage MAKER
-# made; skips (tests/assert.sh) with the reason it kept when the archive
-# could not be read, and fails when there is none.
-use_root() {
-  ROOT=$roots_cache/$1
-  root_made && return 0
-  [ ! -f "$ROOT.unreadable" ] || skip "$(cat "$ROOT.unreadable")"
-  echo "no Debian root $1 in $roots_cache: the stage $2 makes it" >&2
-  exit 1
+# root_or_skip: after debian_root, skips (tests/assert.sh) with the reason
+# it kept when the archive could not be read.
+root_or_skip() {
+  [ -f "$ROOT/.newton-root" ] || skip "$(cat "$ROOT.unreadable")"
 }
 
-# trixie_wine_root: ROOT, the Debian 13 root of Wine 10 that
+# trixie_wine_root [--use MAKER]: ROOT, the Debian 13 root of Wine 10 that
 # tools/trixie-wine.sh runs.
 trixie_wine_root() {
-  debian_root trixie-wine trixie wine wine64
+  debian_root trixie-wine trixie "$@" wine wine64
 }
 
 # The project's tree, which a root sees at the same path.
