@@ -67,7 +67,9 @@ results=$PWD/build/Testing/results.xml
 rm -f "$results"
 status=0
 jobs=$(job_count)
-ctest --test-dir build --output-on-failure --test-output-size-failed 10000000 -j"$jobs" \
+# Each check's whole output in the results, which skipped_checks reads.
+ctest --test-dir build --output-on-failure --test-output-size-failed 10000000 \
+  --test-output-size-passed 10000000 -j"$jobs" \
   --output-junit "$results" ${labels[@]+"${labels[@]}"} ${ctest_arguments[@]+"${ctest_arguments[@]}"} || status=$?
 
 # skipped_checks: each skipped check of the run and the reason it gave
