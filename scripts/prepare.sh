@@ -8,9 +8,8 @@
 #
 #   npm          the npm packages, as package-lock.json pins them
 #   sdl2-source  SDL2's sources, from Debian's libsdl2 source package
-#   sdl2 TRIPLET SDL2 built for TRIPLET (x86_64-w64-mingw32,
-#                wasm32-emscripten or s390x-linux-gnu), whose Debian has
-#                none (scripts/lib/sdl.sh)
+#   sdl2 TRIPLET SDL2 built for a platform whose SDL2 is built
+#                (cmake/Platforms.cmake; scripts/lib/sdl.sh)
 #
 # Each is kept, and made again only when what it is made from changes.
 set -euo pipefail
@@ -28,12 +27,12 @@ case "${1:-}" in
     sdl_source
     echo "SDL2's sources: $SDL_SOURCE" ;;
   sdl2)
-    case "${2:-}" in
-      x86_64-w64-mingw32) setup_check windows ;;
-      wasm32-emscripten) setup_check web ;;
-      s390x-linux-gnu) setup_check s390x-linux-gnu ;;
-      *) echo "usage: scripts/prepare.sh sdl2 x86_64-w64-mingw32 | wasm32-emscripten | s390x-linux-gnu" >&2; exit 2 ;;
-    esac
+    built=" $(platforms SDL2 built | tr '\n' ' ')"
+    if [ -z "${2:-}" ] || [[ $built != *" $2 "* ]]; then
+      echo "usage: scripts/prepare.sh sdl2 TRIPLET, one of:$built" >&2
+      exit 2
+    fi
+    setup_check "$(platform_field "$2" SETUP)"
     # As a release builds it: its times are the commit's.
     release_epoch
     sdl_for "$2"

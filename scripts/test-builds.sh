@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
 #
-#   scripts/test-builds.sh [clang-release | clang-debug | gcc-sanitize]...
+#   scripts/test-builds.sh clang-release | clang-debug | gcc-sanitize
 #
 # The same picture from every build: g++ and clang++, optimised and not, and
 # g++ with AddressSanitizer and UndefinedBehaviorSanitizer. Each build runs
@@ -35,14 +35,16 @@ export ASAN_OPTIONS=verify_asan_link_order=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1
 
-wanted=("$@")
 start=$SECONDS
 for build in "${builds[@]}"; do
   IFS='|' read -r name cxx type flags skip <<<"$build"
-  [ ${#wanted[@]} -eq 0 ] || [[ " ${wanted[*]} " == *" $name "* ]] || continue
+  [ "$name" = "${1:-}" ] || continue
   echo "=== $name: $cxx, $type ${flags:+, $flags}"
   build "build-$name" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$type" -DCMAKE_CXX_FLAGS="$flags" \
     -DNEWTON_WERROR=ON
   ctest --test-dir "build-$name" --output-on-failure -j"$(job_count)" -E "$common${skip:+|$skip}"
+  echo "=== $name: $((SECONDS - start)) s"
+  exit 0
 done
-echo "=== other builds: $((SECONDS - start)) s"
+echo "usage: scripts/test-builds.sh clang-release | clang-debug | gcc-sanitize" >&2
+exit 2

@@ -68,7 +68,7 @@ setup_test_root() {
 test_root() {
   local use=()
   [ -z "${2:-}" ] || use=(--use "debian.root.$1")
-  debian_root "$1-test" "${suites[$1]}" --key "$(cat scripts/setup.sh scripts/lib/setup.sh | sha256sum)" \
+  debian_root "$1-test" "${suites[$1]}" --key "$(cat scripts/setup.sh scripts/lib/setup.sh cmake/Platforms.cmake | sha256sum)" \
     --then setup_test_root "${use[@]}"
 }
 

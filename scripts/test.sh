@@ -54,7 +54,11 @@ start=$SECONDS
 # Everything the run installs, in one apt transaction, first: no stage
 # installs anything (scripts/setup.sh, within a stage, only checks).
 if [ "$scope" = all ]; then
-  bash scripts/setup.sh test cross windows web browser release roots
+  # Each platform's own (cmake/Platforms.cmake).
+  profiles=()
+  # shellcheck disable=SC2119 # every platform
+  for platform in $(platforms); do profiles+=("$(platform_field "$platform" SETUP)"); done
+  bash scripts/setup.sh test browser release roots "${profiles[@]}"
 else
   bash scripts/setup.sh test
 fi

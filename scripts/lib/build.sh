@@ -9,11 +9,8 @@
 # shellcheck disable=SC2034 # read by the scripts that source this
 newton_cache=${XDG_CACHE_HOME:-$HOME/.cache}/newton-fractal
 
-# The other Linux machines that the program is built for and tested on
-# (under qemu-user, or on this processor where it runs their programs), by
-# their target triplets.
-# shellcheck disable=SC2034 # read by the scripts that source this
-cross_targets=(i686-linux-gnu aarch64-linux-gnu arm-linux-gnueabihf s390x-linux-gnu)
+# The platforms besides this machine, written once in cmake/Platforms.cmake.
+platforms_table=$(dirname "${BASH_SOURCE[0]}")/../../cmake/Platforms.cmake
 
 # The Debian architectures that the Debian package is cross-built for,
 # beside this machine's, each with the qemu-user that runs its programs
@@ -25,18 +22,35 @@ cross_targets=(i686-linux-gnu aarch64-linux-gnu arm-linux-gnueabihf s390x-linux-
 # shellcheck disable=SC2034 # read by the scripts that source this
 declare -gA debian_foreign=([arm64]=aarch64 [armhf]=arm [i386]="" [ppc64el]=ppc64le)
 
-# debian_arch TRIPLET: prints Debian's architecture for a Linux target whose
-# libraries come as multiarch packages; nothing for one whose do not
-# (s390x: Debian's C library there lags the build machine's, so SDL2 is
-# built from source for it).
-debian_arch() {
-  case "$1" in
-    i686-linux-gnu) echo i386 ;;
-    aarch64-linux-gnu) echo arm64 ;;
-    arm-linux-gnueabihf) echo armhf ;;
-    s390x-linux-gnu) ;;
-    *) echo "unknown target $1" >&2; return 2 ;;
+# platforms [FIELD VALUE]: the platforms' names, in the table's order; with
+# a FIELD (SDL2, SETUP or STAGES) and a VALUE, those whose FIELD is VALUE.
+platforms() {
+  sed -n 's/^platform(\([^ ]*\) SDL2 \([^ ]*\) SETUP \([^ ]*\) STAGES \([^ )]*\))$/\1 \2 \3 \4/p' \
+    "$platforms_table" | awk -v field="${1:-}" -v value="${2:-}" '
+      BEGIN { column["SDL2"] = 2; column["SETUP"] = 3; column["STAGES"] = 4 }
+      field == "" || $column[field] == value { print $1 }'
+}
+
+# platform_field NAME FIELD: FIELD (SDL2, SETUP or STAGES) of the platform
+# NAME; fails for a name the table lacks.
+platform_field() {
+  local line
+  line=$(sed -n "s/^platform($1 SDL2 \([^ ]*\) SETUP \([^ ]*\) STAGES \([^ )]*\))$/\1 \2 \3/p" "$platforms_table")
+  [ -n "$line" ] || { echo "no platform $1 in cmake/Platforms.cmake" >&2; return 2; }
+  case "$2" in
+    SDL2) echo "${line%% *}" ;;
+    SETUP) line=${line#* }; echo "${line%% *}" ;;
+    STAGES) echo "${line##* }" ;;
   esac
+}
+
+# debian_arch TRIPLET: prints Debian's architecture for a platform whose
+# SDL2 comes as Debian's multiarch packages; nothing for one whose SDL2 is
+# built from Debian's sources.
+debian_arch() {
+  local sdl
+  sdl=$(platform_field "$1" SDL2)
+  [ "$sdl" = built ] || echo "$sdl"
 }
 
 # project_version: the one version, from project() in CMakeLists.txt.

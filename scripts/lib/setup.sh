@@ -41,7 +41,7 @@ setup_packages() {
         # ESLint, from package-lock.json.
         want_node ;;
       cross)
-        for triplet in "${cross_targets[@]}"; do cross_target "$triplet"; done ;;
+        for triplet in $(platforms STAGES cross); do cross_target "$triplet"; done ;;
       *-linux-gnu*) cross_target "$profile" ;;
       web) packages+=(emscripten googletest zip patch) ;;
       browser) packages+=(chromium firefox-esr webkit2gtk-driver "${capture[@]}")
