@@ -127,10 +127,13 @@ source_archive() {
 }
 
 # job_count: how many jobs a build or a test run may start at once: the
-# processors that CTest gave the stage it runs in (NEWTON_JOBS), or else
-# the machine's.
+# processors that CTest gave the stage it runs in (NEWTON_JOBS), never
+# more than the machine has (CTest runs a stage that declares more alone),
+# or else the machine's.
 job_count() {
-  echo "${NEWTON_JOBS:-$(nproc)}"
+  local cores
+  cores=$(nproc)
+  echo $((${NEWTON_JOBS:-$cores} < cores ? ${NEWTON_JOBS:-$cores} : cores))
 }
 
 # build DIR [OPTION...] [-- TARGET...]: an optimised build in DIR, with
