@@ -16,7 +16,9 @@ cross_target() {
   arch=$(debian_arch "$1")
   if [ -n "$arch" ]; then
     packages+=("libsdl2-dev:$arch" "libgtest-dev:$arch")
-    dpkg --print-foreign-architectures | grep -qx "$arch" || need_arch+=("$arch")
+    # Read whole: grep -q in a pipe can end dpkg by SIGPIPE, a failure
+    # under pipefail.
+    [[ " $(dpkg --print-foreign-architectures | tr '\n' ' ') " == *" $arch "* ]] || need_arch+=("$arch")
   fi
 }
 
@@ -63,7 +65,8 @@ setup_missing() {
   local p
   missing=()
   for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    # A package installed for several architectures says so for each.
+    [[ $(dpkg-query -W -f='${Status} ' "$p" 2>/dev/null || true) == *"install ok installed"* ]] || missing+=("$p")
   done
 }
 
