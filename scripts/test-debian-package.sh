@@ -35,19 +35,18 @@
 #                out, built as the release's is: the build fails for want
 #                of it
 #
-# Roots need root: run as another user, it says so and checks nothing.
+# Roots need root: run as another user, it skips (tests/assert.sh).
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
+source tests/assert.sh
 if [ "$(id -u)" -ne 0 ]; then
-  echo "test-debian-package.sh: skipped: roots need root; run the test command as root, as CI does"
-  exit 0
+  skip "roots need root: run the test command as root, as CI does, for Debian's checks on the packages"
 fi
 source scripts/lib/roots.sh
 own_mounts bash "$PWD/scripts/test-debian-package.sh" "$@"
 source scripts/lib/process.sh
 source scripts/lib/x.sh
-source tests/assert.sh
 
 start=$SECONDS
 kept=$PWD/build/debian-repository
@@ -82,7 +81,7 @@ previous_release() {
     mkdir -p "$src" "$kept_previous"
     git archive "$previous_commit" | tar -x -C "$src"
     (cd "$src" && cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DNEWTON_TESTS=OFF >/dev/null &&
-      cmake --build build -j"$(nproc)" --target newton-fractal >/dev/null &&
+      cmake --build build -j"$(job_count)" --target newton-fractal >/dev/null &&
       cpack -G DEB -B build/deb --config build/CPackConfig.cmake >/dev/null)
     cp "$src"/build/deb/*.deb "$kept_previous/"
     rm -rf "$src"

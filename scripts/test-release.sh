@@ -37,6 +37,7 @@ source tests/assert.sh
 start=$SECONDS
 # shellcheck disable=SC2310 # a question: its status is the answer
 in_clone || skip "not a git clone (an unpacked source archive?): a release is made from one"
+[ "$(id -u)" -eq 0 ] || skip "not root: the release's Debian packages are built in a root of Debian 12, which needs root"
 version=$(project_version)
 tmp=$(mktemp -d)
 # shellcheck disable=SC2016 # expanded when the script exits

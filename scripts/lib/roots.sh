@@ -62,66 +62,72 @@ debian_root() {
     echo "no Debian $suite root $name in $roots_cache: the stage $use makes it" >&2
     exit 1
   fi
-  if [ -f "$made" ] && [ -z "$(find "$made" -mmin +$((7 * 24 * 60)))" ]; then
-    touch "$ROOT.used"
-    return 0
-  fi
-  echo "making the Debian $suite root $name (mmdebstrap)" >&2
-  local began=$SECONDS old
-  rm -rf "$ROOT" "$ROOT.new" "$ROOT.unreadable"
-  for old in "$roots_cache/$name"-*.used; do
-    [ -n "$(find "$old" -mmin +$((24 * 60)) 2>/dev/null)" ] || continue
-    old=${old%.used}
-    [ "$old" = "$ROOT" ] || rm -rf "$old" "$old".*
-  done
-  # Debian's own mirror, and for a stable release its updates and
-  # security archives too: mmdebstrap's choice when none is named.
-  local options=(--variant="$variant" --skip=cleanup/apt/lists
-    ${packages:+--include="${packages%,}"})
-  local status=0
-  mmdebstrap "${options[@]}" "$suite" "$ROOT.new" 2>"$log" || status=$?
-  if [ "$status" -ne 0 ] && grep -q 'is expired' "$log"; then
-    echo "Debian $suite's Release file is past its Valid-Until date" \
-      "($(grep -o 'invalid since [^)]*' "$log" | head -1)): this root's apt ignores that date" >&2
-    rm -rf "$ROOT.new"
-    status=0
-    mmdebstrap "${options[@]}" --aptopt='Acquire::Check-Valid-Until "false"' \
-      "$suite" "$ROOT.new" 2>"$log" || status=$?
-  fi
-  if [ "$status" -eq 0 ]; then
-    # This machine's own certificate authorities, as its resolv.conf:
-    # what reaches the network here, through its proxy too, reaches it
-    # there. The root's ca-certificates takes them in, now or when it is
-    # installed.
-    mkdir -p "$ROOT.new/usr/local/share/ca-certificates"
-    cp -a /usr/local/share/ca-certificates/. "$ROOT.new/usr/local/share/ca-certificates/"
-    [ ! -x "$ROOT.new/usr/sbin/update-ca-certificates" ] ||
-      chroot "$ROOT.new" update-ca-certificates >>"$log" 2>&1 || status=$?
-  fi
-  if [ "$status" -eq 0 ] && [ -n "$then" ]; then
-    # shellcheck disable=SC2310 # a hook: its status is tested
-    "$then" "$ROOT.new" "$suite" >>"$log" 2>&1 || status=$?
-  fi
-  if [ "$status" -ne 0 ]; then
-    rm -rf "$ROOT.new"
-    local unreadable
-    unreadable=$(grep -E '^(E|W|Err):' "$log" |
-      grep -E 'dists/|InRelease|Release file|index files|Hash Sum mismatch|NO_PUBKEY|not signed' | head -5 || true)
-    if [ -n "$unreadable" ]; then
-      printf '%s\n' "Debian $suite's archive cannot be read, so there is no root $name: $unreadable" |
-        tee "$ROOT.unreadable" >&2
-      return 0
+  # The stages of Debian's checks on the packages share the roots of
+  # Debian 12 they use, and the release's clones the one they build in:
+  # whichever comes second waits for the first to make it.
+  (
+    flock 9
+    if [ -f "$made" ] && [ -z "$(find "$made" -mmin +$((7 * 24 * 60)))" ]; then
+      touch "$ROOT.used"
+      exit 0
     fi
-    cat "$log" >&2
-    echo "the Debian $suite root $name could not be made; what apt could not install:" >&2
-    grep -E 'Depends:|unmet|not installable|no installation candidate|Unable to locate|broken packages' "$log" |
-      head -20 >&2 || echo "(nothing: the log above says what failed)" >&2
-    return 1
-  fi
-  echo "$want" >"$ROOT.new/.newton-root"
-  mv "$ROOT.new" "$ROOT"
-  touch "$ROOT.used"
-  echo "made the Debian $suite root $name in $((SECONDS - began)) s, $(du -sh "$ROOT" | cut -f1)" >&2
+    echo "making the Debian $suite root $name (mmdebstrap)" >&2
+    local began=$SECONDS old
+    rm -rf "$ROOT" "$ROOT.new" "$ROOT.unreadable"
+    for old in "$roots_cache/$name"-*.used; do
+      [ -n "$(find "$old" -mmin +$((24 * 60)) 2>/dev/null)" ] || continue
+      old=${old%.used}
+      [ "$old" = "$ROOT" ] || rm -rf "$old" "$old".*
+    done
+    # Debian's own mirror, and for a stable release its updates and
+    # security archives too: mmdebstrap's choice when none is named.
+    local options=(--variant="$variant" --skip=cleanup/apt/lists
+      ${packages:+--include="${packages%,}"})
+    local status=0
+    mmdebstrap "${options[@]}" "$suite" "$ROOT.new" 2>"$log" || status=$?
+    if [ "$status" -ne 0 ] && grep -q 'is expired' "$log"; then
+      echo "Debian $suite's Release file is past its Valid-Until date" \
+        "($(grep -o 'invalid since [^)]*' "$log" | head -1)): this root's apt ignores that date" >&2
+      rm -rf "$ROOT.new"
+      status=0
+      mmdebstrap "${options[@]}" --aptopt='Acquire::Check-Valid-Until "false"' \
+        "$suite" "$ROOT.new" 2>"$log" || status=$?
+    fi
+    if [ "$status" -eq 0 ]; then
+      # This machine's own certificate authorities, as its resolv.conf:
+      # what reaches the network here, through its proxy too, reaches it
+      # there. The root's ca-certificates takes them in, now or when it is
+      # installed.
+      mkdir -p "$ROOT.new/usr/local/share/ca-certificates"
+      cp -a /usr/local/share/ca-certificates/. "$ROOT.new/usr/local/share/ca-certificates/"
+      [ ! -x "$ROOT.new/usr/sbin/update-ca-certificates" ] ||
+        chroot "$ROOT.new" update-ca-certificates >>"$log" 2>&1 || status=$?
+    fi
+    if [ "$status" -eq 0 ] && [ -n "$then" ]; then
+      # shellcheck disable=SC2310 # a hook: its status is tested
+      "$then" "$ROOT.new" "$suite" >>"$log" 2>&1 || status=$?
+    fi
+    if [ "$status" -ne 0 ]; then
+      rm -rf "$ROOT.new"
+      local unreadable
+      unreadable=$(grep -E '^(E|W|Err):' "$log" |
+        grep -E 'dists/|InRelease|Release file|index files|Hash Sum mismatch|NO_PUBKEY|not signed' | head -5 || true)
+      if [ -n "$unreadable" ]; then
+        printf '%s\n' "Debian $suite's archive cannot be read, so there is no root $name: $unreadable" |
+          tee "$ROOT.unreadable" >&2
+        exit 0
+      fi
+      cat "$log" >&2
+      echo "the Debian $suite root $name could not be made; what apt could not install:" >&2
+      grep -E 'Depends:|unmet|not installable|no installation candidate|Unable to locate|broken packages' "$log" |
+        head -20 >&2 || echo "(nothing: the log above says what failed)" >&2
+      exit 1
+    fi
+    echo "$want" >"$ROOT.new/.newton-root"
+    mv "$ROOT.new" "$ROOT"
+    touch "$ROOT.used"
+    echo "made the Debian $suite root $name in $((SECONDS - began)) s, $(du -sh "$ROOT" | cut -f1)" >&2
+  ) 9>"$ROOT.lock"
 }
 
 # root_made: whether debian_root made ROOT, which an archive that cannot
