@@ -69,9 +69,9 @@ install_build_depends() {
       DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends ${cross[*]} /build-depends &&
       rm -rf /build-depends && apt-get clean"
 }
-name=12-build
-[ ${#cross[@]} -eq 0 ] || name=12-build-$arch
-debian_root "$name" bookworm --variant buildd --key "$build_depends" --then install_build_depends
+name=12-build multiarch=()
+[ ${#cross[@]} -eq 0 ] || { name=12-build-$arch; multiarch=(--arch "$arch"); }
+debian_root "$name" bookworm --variant buildd --key "$build_depends" "${multiarch[@]}" --then install_build_depends
 fresh_root "$ROOT" "$tmp/build"
 mkdir -p "$FRESH/build"
 mv "$tmp/newton-fractal_$version.orig.tar.gz" "$FRESH/build/"

@@ -216,7 +216,9 @@ case "$part" in
     bash scripts/setup.sh roots release capture cross
     [ -x build/tools/capture-window ] ||
       abort "this machine's build (build/) has no capture tool: scripts/test.sh makes it"
-    debian_root 12-minimal bookworm
+    # One root for every architecture's stage, with the suites that carry
+    # them all.
+    debian_root 12-multiarch bookworm --arch "${!debian_foreign[*]}"
     fresh_root "$ROOT" "$tmp/$arch"
     install -m 644 "$kept/newton-fractal-archive-keyring.gpg" "$FRESH/usr/share/keyrings/"
     echo "deb [signed-by=/usr/share/keyrings/newton-fractal-archive-keyring.gpg] file:$kept/apt stable main" \

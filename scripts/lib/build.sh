@@ -16,11 +16,9 @@ platforms_table=$(dirname "${BASH_SOURCE[0]}")/../../cmake/Platforms.cmake
 # beside this machine's, each with the qemu-user that runs its programs
 # here (none: this processor runs them). An architecture is added here
 # alone: the release builds it, its repository serves it, and a stage
-# checks it (tests/stages/). Not s390x: Debian 12's C library for it lags
-# the other architectures' in the archive's updates, and a multiarch root
-# takes one version of it for all (apt: libc6:s390x is not installable).
+# checks it (tests/stages/).
 # shellcheck disable=SC2034 # read by the scripts that source this
-declare -gA debian_foreign=([arm64]=aarch64 [armhf]=arm [i386]="" [ppc64el]=ppc64le)
+declare -gA debian_foreign=([arm64]=aarch64 [armhf]=arm [i386]="" [ppc64el]=ppc64le [s390x]=s390x)
 
 # platforms [FIELD VALUE]: the platforms' names, in the table's order; with
 # a FIELD (SDL2, SETUP or STAGES) and a VALUE, those whose FIELD is VALUE.

@@ -13,14 +13,20 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../tests/assert.sh"
 roots_cache=$newton_cache/roots
 
 # debian_root NAME SUITE [--key TEXT] [--then COMMAND] [--variant VARIANT]
-# [--use MAKER] PACKAGE...: sets ROOT to a root of Debian's SUITE with
+# [--arch "ARCH..."] [--use MAKER] PACKAGE...: sets ROOT to a root of Debian's SUITE with
 # PACKAGEs and what they recommend (mmdebstrap's apt variant, unless
 # VARIANT names another: buildd for build-essential alone), kept in the
 # cache folder as NAME and the digest of what it is made from (SUITE,
 # VARIANT, PACKAGEs, TEXT), its
 # package lists with it. COMMAND, given the new root's folder and SUITE,
 # finishes it, and checks each of its steps itself, since it runs as a
-# condition. A root made a week ago or earlier is made again: it would lag
+# condition. With --arch, the root is to take those other architectures'
+# packages too (multiarch): it has only the suites whose Release file
+# lists every one of them, since a suite that carries this machine's
+# architecture alone (Debian 12's security archive, since its long-term
+# support, has no s390x) gives this machine's libraries newer versions
+# than the other's, and apt installs a Multi-Arch: same package for two
+# architectures only at one version. A root made a week ago or earlier is made again: it would lag
 # behind the archive. Clones of other versions of the tree each have the
 # roots they were made for, and none removes another's while it runs; a
 # root of NAME unused for a day goes when another is made. One stage
@@ -35,7 +41,7 @@ roots_cache=$newton_cache/roots
 # Without it it skips (tests/assert.sh) with the reason kept when the
 # archive could not be read, and fails when there is none.
 debian_root() {
-  local name=$1 suite=$2 key='' then='' variant=apt use=''
+  local name=$1 suite=$2 key='' then='' variant=apt use='' archs=''
   shift 2
   while [[ ${1:-} == --* ]]; do
     case "$1" in
@@ -43,6 +49,7 @@ debian_root() {
       --then) then=$2 ;;
       --variant) variant=$2 ;;
       --use) use=$2 ;;
+      --arch) archs=$2 ;;
     esac
     shift 2
   done
@@ -50,6 +57,7 @@ debian_root() {
   [ $# -eq 0 ] || packages=$(printf '%s,' "$@")
   local want="$suite ${packages%,}${key:+ $key}"
   [ "$variant" = apt ] || want+=" variant=$variant"
+  [ -z "$archs" ] || want+=" arch=$archs"
   ROOT=$roots_cache/$name-$(sha256sum <<<"$want" | cut -c1-16)
   mkdir -p "$roots_cache"
   local made=$ROOT/.newton-root log=$ROOT.log
@@ -83,6 +91,16 @@ debian_root() {
     # security archives too: mmdebstrap's choice when none is named.
     local options=(--variant="$variant" --skip=cleanup/apt/lists
       ${packages:+--include="${packages%,}"})
+    # shellcheck disable=SC2016 # expanded by the hook's shell
+    [ -z "$archs" ] || options+=(--setup-hook='APT_CONFIG=$MMDEBSTRAP_APT_CONFIG apt-get update -q >&2 &&
+      for release in "$1"/var/lib/apt/lists/*_InRelease; do
+        suite=${release##*_dists_} && suite=${suite%_InRelease}
+        for arch in '"$archs"'; do
+          grep -Eq "^Architectures:.* $arch( |\$)" "$release" && continue
+          echo "$suite has no $arch: the root goes without it" >&2
+          sed -i "/ $suite /d" "$1/etc/apt/sources.list"
+        done
+      done')
     local status=0
     mmdebstrap "${options[@]}" "$suite" "$ROOT.new" 2>"$log" || status=$?
     if [ "$status" -ne 0 ] && grep -q 'is expired' "$log"; then
