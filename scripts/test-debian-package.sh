@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
 #
-#   scripts/test-debian-package.sh lintian|autopkgtest|piuparts|deb-src|build-depends|arch ARCH
+#   scripts/test-debian-package.sh lintian|autopkgtest|piuparts|deb-src|build-depends|arch ARCH|reproducible ARCH
 #
 # Debian's own checks on the Debian packages that the release ships, as
 # scripts/test-debian.sh repository made them in build/debian-repository/:
@@ -31,6 +31,11 @@
 #                installed by apt from the signed repository into a
 #                minimal multiarch root of Debian 12, shows the exact
 #                picture on an X server, under qemu-user
+#   reproducible ARCH  the shipped source package built again for ARCH
+#                (amd64, or another architecture, cross-built), by another
+#                user, at another path, time, time zone, locale, umask,
+#                host and domain name, number of processors and file
+#                order: its .deb files are the shipped ones byte for byte
 #   build-depends  the shipped source package with one Build-Depends left
 #                out, built as the release's is: the build fails for want
 #                of it
@@ -180,6 +185,95 @@ case "$part" in
       echo "the rebuilt ${shipped##*/} is the shipped one, byte for byte"
     done
     ;;
+  reproducible)
+    # The shipped source package built again for ARCH in a root of
+    # Debian 12 where everything a build could leak differs from the
+    # release's build, and its .deb files compared byte for byte with the
+    # shipped ones.
+    arch=${2:-}
+    if [ -z "$arch" ] || { [ "$arch" != amd64 ] && [ -z "${debian_foreign[$arch]+set}" ]; }; then
+      echo "usage: scripts/test-debian-package.sh reproducible amd64 ${!debian_foreign[*]}" >&2
+      exit 2
+    fi
+    bash scripts/setup.sh roots release
+    name=12-buildd multiarch=() cross="" toolchain=""
+    if [ "$arch" != amd64 ]; then
+      name=12-buildd-$arch multiarch=(--arch "$arch")
+      cross="-a $arch -Pcross,nocheck"
+      toolchain="crossbuild-essential-$arch"
+    fi
+    debian_root "$name" bookworm --variant buildd "${multiarch[@]}"
+    fresh_root "$ROOT" "$tmp/reproducible"
+    mkdir -p "$FRESH/build"
+    cp "$kept"/newton-fractal_*.dsc "$kept"/newton-fractal_*.tar.* "$FRESH/build/"
+    # What the release's build had, and what this one has instead:
+    # /build/newton-fractal-VERSION and a path twice as deep; the clock
+    # (faketime, 400 days on); UTC and UTC-14; C.UTF-8 and C with French
+    # messages asked; umask 022 and 002; root and a user of its own; the
+    # host's names and others; one processor and three (its affinity and
+    # parallel=); a directory's files in their order and shuffled
+    # (disorderfs, where FUSE works).
+    jobs=3
+    [ "$(job_count)" -ne 3 ] || jobs=2
+    echo "=== the source package built again for $arch, in another environment"
+    if ! bash scripts/in-root.sh "$FRESH" bash -c "[ -z '$cross' ] || dpkg --add-architecture $arch
+      apt-get update -q && cd /build && dpkg-source -x newton-fractal_*.dsc src >/dev/null &&
+      DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends faketime disorderfs $toolchain &&
+      DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends $cross ./src" \
+      >"$tmp/deps.log" 2>&1; then
+      tail -40 "$tmp/deps.log"
+      fail "the varied build's Build-Depends did not install"
+    fi
+    built=/build/another/path/deeper/than/the/release/build
+    mkdir -p "$FRESH$built" "$FRESH/build/real"
+    mv "$FRESH/build/src" "$FRESH/build/real/newton-fractal-$version"
+    echo 'reprotest:x:2001:2001::/build:/bin/sh' >>"$FRESH/etc/passwd"
+    echo 'reprotest:x:2001:' >>"$FRESH/etc/group"
+    chown -R 2001:2001 "$FRESH/build"
+    # varied.sh COMMAND...: COMMAND in the build's environment, said first.
+    cat >"$FRESH/build/varied.sh" <<EOF
+set -e
+echo reprotest-elsewhere >/proc/sys/kernel/hostname
+echo another.example >/proc/sys/kernel/domainname
+cd $built/newton-fractal-$version
+umask 0002
+run=(taskset -c 0-$((jobs - 1)) setpriv --reuid 2001 --regid 2001 --clear-groups
+  env HOME=/build USER=reprotest LOGNAME=reprotest TZ=UTC-14 LC_ALL=C LANGUAGE=fr
+  DEB_BUILD_OPTIONS=parallel=$jobs FAKETIME=+400d
+  LD_PRELOAD=/usr/lib/\$(dpkg-architecture -qDEB_BUILD_MULTIARCH)/faketime/libfaketime.so.1)
+"\${run[@]}" sh -c 'echo "environment: \$(id -un), \$PWD, \$(date "+%F %T %z"), \$(hostname).\$(cat /proc/sys/kernel/domainname), umask \$(umask), \$(nproc) processors"'
+exec "\${run[@]}" "\$@"
+EOF
+    # The build in the same mount namespace as disorderfs's mount, which
+    # is the root's command's own.
+    status=0
+    bash scripts/in-root.sh "$FRESH" bash -c "
+      if disorderfs --multi-user=yes --shuffle-dirents=yes /build/real $built >/build/disorderfs.log 2>&1; then
+        echo 'file order: shuffled by disorderfs'
+      else
+        echo \"file order: not varied, disorderfs cannot mount here: \$(tail -1 /build/disorderfs.log)\"
+        rmdir $built && ln -s /build/real $built
+      fi
+      unshare --net --uts bash /build/varied.sh dpkg-buildpackage -us -uc -b $cross
+      status=\$?
+      ! mountpoint -q $built || fusermount3 -u $built || umount $built
+      exit \$status" >"$tmp/build.log" 2>&1 || status=$?
+    grep -m2 -E '^(file order|environment):' "$tmp/build.log" || true
+    if [ "$status" -ne 0 ]; then
+      tail -60 "$tmp/build.log"
+      fail "the varied build of the source package failed"
+    fi
+    grep -m1 -E "^dpkg-buildpackage: info: source package" "$tmp/build.log" || true
+    for shipped in "$kept"/newton-fractal_*_"$arch".deb "$kept"/newton-fractal-dbgsym_*_"$arch".deb; do
+      rebuilt=$FRESH/build/real/${shipped##*/}
+      [ -f "$rebuilt" ] || fail "the varied build made no ${shipped##*/}"
+      if ! cmp "$rebuilt" "$shipped"; then
+        diff <(dpkg-deb -c "$shipped") <(dpkg-deb -c "$rebuilt") | head -20 || true
+        fail "${shipped##*/} built in another environment is not the shipped one"
+      fi
+      echo "${shipped##*/} built in another environment is the shipped one, byte for byte"
+    done
+    ;;
   build-depends)
     # The shipped source package with one Build-Depends left out, built
     # as the release's is, in a root with build-essential and what it
@@ -253,7 +347,7 @@ case "$part" in
     echo "newton-fractal:$arch showed the exact picture in $((SECONDS - drawn)) s and exited 0 when closed"
     ;;
   *)
-    echo "usage: scripts/test-debian-package.sh lintian|autopkgtest|piuparts|deb-src|build-depends|arch ARCH" >&2
+    echo "usage: scripts/test-debian-package.sh lintian|autopkgtest|piuparts|deb-src|build-depends|arch ARCH|reproducible ARCH" >&2
     exit 2
     ;;
 esac
