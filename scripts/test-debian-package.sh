@@ -326,7 +326,16 @@ EOF
     echo "=== Debian $(cat "$FRESH/etc/debian_version"), installed:" \
       "$(bash scripts/in-root.sh "$FRESH" dpkg-query -W -f='${Package}:${Architecture} ${Version}' "newton-fractal:$arch")"
     file -b "$FRESH/usr/bin/newton-fractal"
-    start_xvfb
+    # A client of the other byte order than this machine's X server's
+    # (s390x's) gets a server without shared-memory images: their pixels
+    # are the server's byte order, whatever the client's (SDL writes its
+    # own, and blue is lost), and a machine's own X server, the only one
+    # that offers them, always has its byte order. Its images then go
+    # through the socket, which the server turns to its order.
+    xvfb=()
+    [ "$(dpkg-architecture -a "$arch" -qDEB_HOST_ARCH_ENDIAN 2>/dev/null)" = \
+      "$(dpkg-architecture -qDEB_HOST_ARCH_ENDIAN)" ] || xvfb=(-extension MIT-SHM)
+    start_xvfb "${xvfb[@]}"
     # SDL's software renderer, onto the X server's own shared-memory
     # images: anything else draws with Mesa's llvmpipe, whose code
     # generator and threads under qemu-user take minutes over the frame.
