@@ -332,10 +332,9 @@ EOF
     # own, and blue is lost), and a machine's own X server, the only one
     # that offers them, always has its byte order. Its images then go
     # through the socket, which the server turns to its order.
-    xvfb=()
     [ "$(dpkg-architecture -a "$arch" -qDEB_HOST_ARCH_ENDIAN 2>/dev/null)" = \
-      "$(dpkg-architecture -qDEB_HOST_ARCH_ENDIAN)" ] || xvfb=(-extension MIT-SHM)
-    start_xvfb "${xvfb[@]}"
+      "$(dpkg-architecture -qDEB_HOST_ARCH_ENDIAN)" ] || XVFB_WITHOUT=MIT-SHM
+    start_xvfb
     # SDL's software renderer, onto the X server's own shared-memory
     # images: anything else draws with Mesa's llvmpipe, whose code
     # generator and threads under qemu-user take minutes over the frame.

@@ -18,10 +18,10 @@ display_answers() {
   [ -n "${DISPLAY:-}" ] && timeout 10 xdpyinfo >/dev/null 2>&1
 }
 
-# start_xvfb [OPTION...]: starts an X server on a free display number,
-# with Xvfb's OPTIONs, its screen 1920x1080 unless XVFB_SIZE gives another
-# (WIDTHxHEIGHT), exports DISPLAY, and stops the server when the calling
-# shell exits.
+# start_xvfb: starts an X server on a free display number, its screen
+# 1920x1080 unless XVFB_SIZE gives another (WIDTHxHEIGHT), without the
+# extension that XVFB_WITHOUT names if any, exports DISPLAY, and stops the
+# server when the calling shell exits.
 start_xvfb() {
   local fifo
   fifo=$(mktemp -u)
@@ -29,7 +29,8 @@ start_xvfb() {
   # -displayfd picks the first free display and writes its number.
   # -noreset: without it the server resets whenever its last client leaves,
   # and refuses connections meanwhile.
-  Xvfb -displayfd 3 -screen 0 "${XVFB_SIZE:-1920x1080}x24" -nolisten tcp -noreset "$@" 3>"$fifo" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SIZE:-1920x1080}x24" -nolisten tcp -noreset \
+    ${XVFB_WITHOUT:+-extension "$XVFB_WITHOUT"} 3>"$fifo" 2>/dev/null &
   on_exit "kill $! 2>/dev/null || true"
   local number
   read -r -t "$wait_seconds" number <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
