@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -105,6 +106,18 @@ protected:
                     (output = x.Find("Weston Compositor - screen0")) != 0;
             },
             "weston's socket and window"))
+            << "weston";
+        // Its desktop comes a little later, from a client of its own; a
+        // window made before it may never be configured, and SDL 3 with
+        // libdecor then waits in SDL_CreateWindow for ever.
+        ASSERT_TRUE(WaitWhileRunning(
+            weston,
+            [&] {
+                const std::vector<uint32_t> shown = x.Capture(output);
+                return std::any_of(shown.begin(), shown.end(),
+                                   [](uint32_t pixel) { return (pixel & 0xffffffU) != 0; });
+            },
+            "weston's desktop drawn"))
             << "weston";
         // weston draws its pointer into its output; on the panel it hides
         // no part of the picture.
