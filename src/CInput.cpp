@@ -4,7 +4,6 @@
 #include "CInput.h"
 
 #include "CSDL.h"
-#include "CScreen.h"
 
 CInput input;
 
@@ -13,13 +12,13 @@ void CInput::Poll()
     // A display that has gone is a failure, not a quit request: looked for
     // before SDL takes events (and others with it), and when SDL sends a
     // quit.
-    sdl.CheckDisplay(screen.window);
+    sdl.CheckDisplay();
     // One event per call, whatever it is; a quit behind it waits for the next call.
     SDL_Event event;
     if (sdl.PollEvent(&event) == 0)
         return;
     if (event.type == SDL_QUIT) {
-        sdl.CheckDisplay(screen.window);
+        sdl.CheckDisplay();
         quit = true;
     }
     // Without a compositor, a window that was covered or unmapped has lost

@@ -71,6 +71,42 @@ int LostX(Display* display)
 }
 #endif
 
+#ifdef NEWTON_WATCH_WAYLAND
+
+// The window's connection to its compositor as CheckDisplay reads it, kept
+// from WatchDisplay to Quit: libwayland-client held loaded while its call
+// is kept, and the connection's socket. No display where there is none.
+struct {
+    void* client = nullptr;
+    wl_display* display = nullptr;
+    int (*getError)(wl_display*) = nullptr;
+    int fd = -1;
+} wayland;
+
+// Found once, as CheckDisplay runs before every poll.
+void WatchWayland(SDL_Window* window)
+{
+    if (!IsDriver(sdl.GetCurrentVideoDriver(), "wayland"))
+        return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    sdl.GetWindowWMInfo(window, &info);
+    if (info.subsystem != SDL_SYSWM_WAYLAND)
+        return;
+    void* client = Loaded("libwayland-client.so.0");
+    if (client == nullptr)
+        return;
+    wayland.client = client;
+    wayland.display = info.info.wl.display;
+    // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): dlsym's results
+    wayland.getError = reinterpret_cast<int (*)(wl_display*)>(
+        dlsym(client, "wl_display_get_error"));
+    auto getFd = reinterpret_cast<int (*)(wl_display*)>(dlsym(client, "wl_display_get_fd"));
+    // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
+    wayland.fd = getFd != nullptr ? getFd(wayland.display) : -1;
+}
+#endif
+
 } // namespace
 
 void CSDL::Fail(const char* where)
@@ -99,6 +135,12 @@ void CSDL::Init(Uint32 flags)
 void CSDL::Quit()
 {
     SDL_Quit();
+#ifdef NEWTON_WATCH_WAYLAND
+    // The connection has gone with SDL.
+    if (wayland.client != nullptr)
+        dlclose(wayland.client);
+    wayland = {};
+#endif
 }
 
 SDL_Window* CSDL::CreateWindow(const char* title, int x, int y, int w, int h, Uint32 flags)
@@ -203,9 +245,14 @@ void CSDL::GetWindowWMInfo(SDL_Window* window, SDL_SysWMinfo* info)
 }
 #endif
 
-#ifdef NEWTON_WATCH_X11
-void CSDL::WatchDisplay()
+// The watch for the window system SDL's driver reaches; elsewhere SDL's
+// own drivers report what they lose.
+void CSDL::WatchDisplay([[maybe_unused]] SDL_Window* window)
 {
+#ifdef NEWTON_WATCH_WAYLAND
+    WatchWayland(window);
+#endif
+#ifdef NEWTON_WATCH_X11
     if (!IsDriver(GetCurrentVideoDriver(), "x11"))
         return;
     void* x11 = Loaded("libX11.so.6");
@@ -219,16 +266,11 @@ void CSDL::WatchDisplay()
     // stays loaded while the handler is set.
     if (setHandler != nullptr)
         setHandler(LostX);
-}
-#else
-// Elsewhere SDL's own drivers report what they lose.
-void CSDL::WatchDisplay()
-{
-}
 #endif
+}
 
 #ifdef NEWTON_WATCH_WAYLAND
-void CSDL::CheckDisplay(SDL_Window* window)
+void CSDL::CheckDisplay()
 {
     // SDL 2's Wayland driver sends a quit when the compositor has gone, the
     // same as for a close request; then the window's display holds an
@@ -236,27 +278,14 @@ void CSDL::CheckDisplay(SDL_Window* window)
     // connection to the compositor ends the process first, in its words,
     // as soon as SDL lets it take its events; so a connection that the
     // compositor has closed is looked for before SDL takes events too.
-    if (window == nullptr || !IsDriver(GetCurrentVideoDriver(), "wayland"))
+    if (wayland.display == nullptr)
         return;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    GetWindowWMInfo(window, &info);
-    if (info.subsystem != SDL_SYSWM_WAYLAND)
-        return;
-    void* client = Loaded("libwayland-client.so.0");
-    if (client == nullptr)
-        return;
-    // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): dlsym's results
-    auto getError = reinterpret_cast<int (*)(wl_display*)>(dlsym(client, "wl_display_get_error"));
-    auto getFd = reinterpret_cast<int (*)(wl_display*)>(dlsym(client, "wl_display_get_fd"));
-    // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
-    const int error = getError != nullptr ? getError(info.info.wl.display) : 0;
+    const int error = wayland.getError != nullptr ? wayland.getError(wayland.display) : 0;
     // No events asked for: poll reports only a hang-up or an error, and
     // takes nothing from the connection.
-    pollfd connection = {getFd != nullptr ? getFd(info.info.wl.display) : -1, 0, 0};
+    pollfd connection = {wayland.fd, 0, 0};
     const bool closed = error == 0 && connection.fd >= 0 && poll(&connection, 1, 0) == 1 &&
         (connection.revents & (POLLHUP | POLLERR)) != 0;
-    dlclose(client);
     if (error == 0 && !closed)
         return;
     // The name as libwayland-client finds it.
@@ -269,7 +298,7 @@ void CSDL::CheckDisplay(SDL_Window* window)
     Fail("CSDL::CheckDisplay");
 }
 #else
-void CSDL::CheckDisplay(SDL_Window* /*window*/)
+void CSDL::CheckDisplay()
 {
 }
 #endif

@@ -41,11 +41,12 @@ public:
 
     // A display that goes away is a failure too. Once the window exists, a
     // lost X server or a connection killed from outside ends the process
-    // through Fail.
-    void WatchDisplay();
+    // through Fail; a window on Wayland has its connection kept for
+    // CheckDisplay.
+    void WatchDisplay(SDL_Window* window);
     // Whether the window's Wayland compositor has gone, which a quit from
     // SDL may also mean; then this ends the process through Fail.
-    void CheckDisplay(SDL_Window* window);
+    void CheckDisplay();
 };
 
 extern CSDL sdl;

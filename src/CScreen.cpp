@@ -16,7 +16,7 @@ void CScreen::Open(const char* title, int width, int height)
     this->height = height;
     window = sdl.CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
                               height, SDL_WINDOW_SHOWN);
-    sdl.WatchDisplay();
+    sdl.WatchDisplay(window);
     // No vsync: one present per row must not wait for the display.
     renderer = sdl.CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
 }
