@@ -5,6 +5,7 @@
 // connection to it the test kills: a failure, said in the program's one
 // line. Signals still end it cleanly there.
 #include "Child.h"
+#include "DisplayLoss.h"
 #include "Picture.h"
 #include "XDisplay.h"
 
@@ -16,8 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-const char* const present = "RenderPresent renderer";
 
 // An X server for one run (Xvfb, on a free display number), and the
 // program on it with its SDL calls recorded.
@@ -80,16 +79,7 @@ protected:
 
 TEST_F(LostXWindowTest, EndedServerIsAFailure)
 {
-    const struct {
-        const char* when;
-        const char* line;
-        int count;
-        int signal;
-    } cases[] = {
-        {"while drawing", present, 10, SIGKILL},
-        {"while idle", "Delay 16", 1, SIGTERM},
-    };
-    for (const auto& c : cases) {
+    for (const DisplayLoss& c : displayLosses) {
         SCOPED_TRACE(c.when);
         ASSERT_NO_FATAL_FAILURE(StartProgramUntil(c.line, c.count));
         kill(server.pid, c.signal);

@@ -6,6 +6,7 @@
 // seat, without which SDL cannot start), with libdecor's title bar on the
 // program's window, and a pointer that clicks its close button.
 #include "Child.h"
+#include "DisplayLoss.h"
 #include "Picture.h"
 #include "XDisplay.h"
 
@@ -261,17 +262,7 @@ TEST_F(WaylandTest, LostCompositorIsAFailure)
 {
     const std::string trace = testing::TempDir() + "newton-lost-wayland-" +
         std::to_string(getpid());
-    const char* const present = "RenderPresent renderer";
-    const struct {
-        const char* when;
-        const char* line;
-        int count;
-        int signal;
-    } cases[] = {
-        {"while drawing", present, 10, SIGKILL},
-        {"while idle", "Delay 16", 1, SIGTERM},
-    };
-    for (const auto& c : cases) {
+    for (const DisplayLoss& c : displayLosses) {
         SCOPED_TRACE(c.when);
         if (weston.pid < 0) {
             ASSERT_NO_FATAL_FAILURE(StartWeston());
@@ -306,7 +297,7 @@ TEST_F(WaylandTest, SignalsStillEndItWithStatusZero)
         std::to_string(getpid());
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
-        ASSERT_NO_FATAL_FAILURE(StartTracedUntil(trace, "RenderPresent renderer", 1));
+        ASSERT_NO_FATAL_FAILURE(StartTracedUntil(trace, present, 1));
         kill(program.pid, signal);
         ChildResult r;
         ASSERT_TRUE(program.WaitFor(r)) << "the program did not end";
