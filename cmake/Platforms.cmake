@@ -3,23 +3,31 @@
 
 # The machines that the program is built for beside this one, one a line:
 #
-#   platform(NAME SDL2 ARCH|built SETUP PROFILE STAGES cross|windows|web)
+#   platform(NAME [DEBIAN ARCH] [QEMU CPU] [SDL2 built] SETUP PROFILE
+#            STAGES STAGE...)
 #
-# NAME is its target triplet, and cmake/toolchains/NAME.cmake its compiler
-# and the emulator or runner its programs start under. SDL2 is Debian's
-# multiarch package for Debian's architecture ARCH, or built from Debian's
-# sources (scripts/prepare.sh sdl2 NAME; scripts/lib/sdl.sh says with what
-# for each). SETUP is the profile of scripts/setup.sh that building for it
-# and running its programs needs. STAGES are its stages of the test command
-# (tests/stages/): cross, built and tested by scripts/test-cross.sh; or
-# windows or web, its own.
+# NAME is its target triplet, and cmake/toolchains/NAME.cmake its
+# compiler. DEBIAN is Debian's name for its architecture, and QEMU the
+# qemu-user (qemu-CPU) that runs its programs here, unless this processor
+# runs them itself. Its SDL2 is Debian's multiarch package for ARCH, or,
+# with SDL2 built, built from Debian's sources (scripts/prepare.sh sdl2
+# NAME; scripts/lib/sdl.sh says with what for each). SETUP is the profile
+# of scripts/setup.sh that building for it and running its programs
+# needs. STAGES are its stages of the test command (tests/stages/):
 #
-# Read by tests/stages/CMakeLists.txt, and as text, one call a line, by
+#   cross         built and tested by scripts/test-cross.sh
+#   package       its Debian package built by the release, served by its
+#                 repository, installed and run from there
+#   reproducible  its Debian package built twice, apart, to the same bytes
+#   windows, web  a platform's stages of its own kind
+#
+# Read by cmake/ReadPlatforms.cmake, and as text, one call a line, by
 # scripts/lib/build.sh: the set-up reads it before CMake is installed.
-platform(i686-linux-gnu SDL2 i386 SETUP i686-linux-gnu STAGES cross)
-platform(aarch64-linux-gnu SDL2 arm64 SETUP aarch64-linux-gnu STAGES cross)
-platform(arm-linux-gnueabihf SDL2 armhf SETUP arm-linux-gnueabihf STAGES cross)
+platform(i686-linux-gnu DEBIAN i386 QEMU i386 SETUP i686-linux-gnu STAGES cross package)
+platform(aarch64-linux-gnu DEBIAN arm64 QEMU aarch64 SETUP aarch64-linux-gnu STAGES cross package reproducible)
+platform(arm-linux-gnueabihf DEBIAN armhf QEMU arm SETUP arm-linux-gnueabihf STAGES cross package)
+platform(powerpc64le-linux-gnu DEBIAN ppc64el QEMU ppc64le SETUP qemu STAGES package)
 # Debian's C library on s390x lags the build machine's: its SDL2 is built.
-platform(s390x-linux-gnu SDL2 built SETUP s390x-linux-gnu STAGES cross)
+platform(s390x-linux-gnu DEBIAN s390x QEMU s390x SDL2 built SETUP s390x-linux-gnu STAGES cross package)
 platform(x86_64-w64-mingw32 SDL2 built SETUP windows STAGES windows)
 platform(wasm32-emscripten SDL2 built SETUP web STAGES web)

@@ -3,6 +3,7 @@
 # SPDX-License-Identifier: MIT
 #
 #   scripts/build-deb.sh OUT [ARCH]
+#   scripts/build-deb.sh --root [ARCH]
 #
 # The Debian source package of the checked-out commit, and its binary
 # packages built from it as Debian's build daemons build theirs, all in
@@ -19,7 +20,9 @@
 # It is built in a root of Debian 12 that holds build-essential and the
 # Build-Depends the package declares, nothing else (scripts/lib/roots.sh,
 # made again when they change), at a path of its own, without a network,
-# by dpkg-buildpackage: a Build-Depends left out fails the build.
+# by dpkg-buildpackage: a Build-Depends left out fails the build. With
+# --root, that root alone is made (in the test command, by its stage,
+# before the stages that build in it), and nothing is built.
 # dpkg-buildflags gives the flags; the tests that need no display run
 # (DEB_BUILD_OPTIONS=nocheck, given here, leaves them out).
 #
@@ -27,14 +30,14 @@
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
-out=${1:?usage: scripts/build-deb.sh OUT [ARCH]}
+out=${1:?usage: scripts/build-deb.sh OUT [ARCH] | --root [ARCH]}
 arch=${2:-$(dpkg --print-architecture)}
 if [ "$(id -u)" -ne 0 ]; then
   echo "build-deb.sh: the Debian package is built in a root of Debian 12, which needs root" >&2
   exit 1
 fi
 source scripts/lib/roots.sh
-out=$(mkdir -p "$out" && cd "$out" && pwd)
+[ "$out" = --root ] || out=$(mkdir -p "$out" && cd "$out" && pwd)
 own_mounts bash "$PWD/scripts/build-deb.sh" "$out" "$arch"
 source scripts/lib/process.sh
 
@@ -71,7 +74,13 @@ install_build_depends() {
 }
 name=12-build multiarch=()
 [ ${#cross[@]} -eq 0 ] || { name=12-build-$arch; multiarch=(--arch "$arch"); }
-debian_root "$name" bookworm --variant buildd --key "$build_depends" "${multiarch[@]}" --then install_build_depends
+debian_root "$name" bookworm --variant buildd --key "$build_depends" "${multiarch[@]}" --then install_build_depends \
+  --made-by "debian.root.build.$arch"
+if [ "$out" = --root ]; then
+  root_or_skip
+  echo "the root to build the Debian package for $arch in: $ROOT"
+  exit 0
+fi
 fresh_root "$ROOT" "$tmp/build"
 mkdir -p "$FRESH/build"
 mv "$tmp/newton-fractal_$version.orig.tar.gz" "$FRESH/build/"

@@ -49,7 +49,7 @@ bash scripts/build-deb.sh dist
 # before anything is signed.
 logs=$(mktemp -d)
 pids=()
-for arch in "${!debian_foreign[@]}"; do
+for arch in $(debian_packages); do
   bash scripts/build-deb.sh dist "$arch" >"$logs/$arch.log" 2>&1 &
   pids+=("$arch=$!")
 done

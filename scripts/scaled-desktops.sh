@@ -14,7 +14,7 @@
 # screenshot, of the screen's own pixels, is kept in OUT (a new folder by
 # default) and read by bench/ScaledDesktops.js. Needs root and what the
 # test command made: build/ with its Debian repository
-# (debian.repository) and the roots (debian.root.13, debian.root.testing).
+# (the release stage) and the roots (debian.root.13, debian.root.testing).
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
@@ -97,9 +97,12 @@ work=$(mktemp -d)
 # shellcheck disable=SC2016 # expanded when the script exits
 on_exit 'umount -R "$work"/*/root 2>/dev/null || true; rm -rf "$work"'
 for release in 13 testing; do
-  [ -f "$roots_cache/$release-test/.newton-root" ] ||
-    { echo "no root $release-test: the test command's debian.root.$release makes it" >&2; exit 1; }
-  fresh_root "$roots_cache/$release-test" "$work/$release"
+  # The newest of the roots of that name (one for each version of the
+  # set-up that made it).
+  root=$(find "$roots_cache" -maxdepth 2 -path "$roots_cache/$release-test-*/.newton-root" -printf '%T@ %h\n' |
+    sort -rn | sed -n '1s/^[^ ]* //p')
+  [ -n "$root" ] || { echo "no root $release-test: the test command's debian.root.$release makes it" >&2; exit 1; }
+  fresh_root "$root" "$work/$release"
   mkdir -p "$out/$release"
   (in_root "$FRESH" bash -c "apt-get install -y -q --no-install-recommends sway swaybg grim xwayland '$deb' >/dev/null ||
     { apt-get -o Acquire::Check-Valid-Until=false update -q >/dev/null &&

@@ -15,6 +15,8 @@
 #             SDL2 and GoogleTest from Debian's multiarch packages where it
 #             has them, GoogleTest's sources and qemu-user
 #   TRIPLET   the same for that one target
+#   qemu      qemu-user alone, for a platform whose Debian package is all
+#             that is checked (cmake/Platforms.cmake)
 #   roots     mmdebstrap, which makes roots of other Debian releases, and
 #             autopkgtest and piuparts, which check packages in them
 #   windows   mingw-w64, GoogleTest's sources, Wine, zip and NSIS, what

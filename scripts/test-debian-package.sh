@@ -2,10 +2,12 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
 #
-#   scripts/test-debian-package.sh lintian|autopkgtest|piuparts|deb-src|build-depends|arch ARCH|reproducible ARCH
+#   scripts/test-debian-package.sh lintian|autopkgtest|piuparts|build-depends|arch ARCH|reproducible ARCH
+#   scripts/test-debian-package.sh root minimal|buildd|multiarch
 #
 # Debian's own checks on the Debian packages that the release ships, as
-# scripts/test-debian.sh repository made them in build/debian-repository/:
+# the release's test (scripts/test-release.sh) kept them in
+# build/debian-repository/:
 #
 #   lintian      lintian on the shipped .changes (the source package and
 #                the binary packages), pedantic tags too: none may remain
@@ -21,43 +23,52 @@
 #                and installs the previous release (1.0.0, made from its
 #                own commit as it was made then), upgrades it to this one,
 #                and purges it
-#   deb-src      in a root of Debian 12 with build-essential alone, from
-#                the signed repository as a user adds it (deb and deb-src):
-#                apt-get source fetches the source package, apt-get
-#                build-dep installs what it declares, and the package built
-#                there, at another path and at another time, is the
-#                shipped .deb byte for byte
 #   arch ARCH    newton-fractal:ARCH, cross-built for another architecture,
 #                installed by apt from the signed repository into a
 #                minimal multiarch root of Debian 12, shows the exact
 #                picture on an X server, under qemu-user
-#   reproducible ARCH  the shipped source package built again for ARCH
-#                (amd64, or another architecture, cross-built), by another
-#                user, at another path, time, time zone, locale, umask,
-#                host and domain name, number of processors and file
-#                order: its .deb files are the shipped ones byte for byte
+#   reproducible ARCH  in a root of Debian 12 with build-essential alone,
+#                from the signed repository as a user adds it (deb and
+#                deb-src): apt-get source fetches the source package,
+#                apt-get build-dep installs what it declares for ARCH
+#                (amd64, or another architecture, cross-built), and the
+#                package built there by another user, at another path,
+#                time, time zone, locale, umask, host and domain name,
+#                number of processors and file order is the shipped .deb
+#                and -dbgsym byte for byte
 #   build-depends  the shipped source package with one Build-Depends left
 #                out, built as the release's is: the build fails for want
 #                of it
+#
+# With root, the root of Debian 12 that several of them share
+# (scripts/lib/roots.sh), made once, before them.
 #
 # Roots need root: run as another user, it skips (tests/assert.sh).
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source tests/assert.sh
-if [ "$(id -u)" -ne 0 ]; then
-  skip "roots need root: run the test command as root, as CI does, for Debian's checks on the packages"
-fi
+needs_root "Debian's checks on the packages"
 source scripts/lib/roots.sh
 own_mounts bash "$PWD/scripts/test-debian-package.sh" "$@"
 source scripts/lib/process.sh
 source scripts/lib/x.sh
 
 start=$SECONDS
+if [ "${1:-}" = root ]; then
+  bash scripts/setup.sh roots
+  case "${2:-}" in
+    minimal | buildd | multiarch) "${2}_root" ;;
+    *) echo "usage: scripts/test-debian-package.sh root minimal|buildd|multiarch" >&2; exit 2 ;;
+  esac
+  root_or_skip
+  echo "=== the root of Debian 12 for Debian's checks, $ROOT: $((SECONDS - start)) s"
+  exit 0
+fi
 kept=$PWD/build/debian-repository
 changes=$(echo "$kept"/newton-fractal_*_amd64.changes)
 if [ ! -f "$changes" ] || [ ! -f "$kept/SHA256SUMS.asc" ]; then
-  abort "no signed repository in $kept: scripts/test-debian.sh repository makes it"
+  abort "no signed repository in $kept: scripts/test-release.sh makes it"
 fi
 deb=$(echo "$kept"/newton-fractal_*_amd64.deb)
 version=$(dpkg-deb --field "$deb" Version)
@@ -133,7 +144,7 @@ case "$part" in
     ;;
   autopkgtest)
     bash scripts/setup.sh roots release
-    debian_root 12-minimal bookworm
+    minimal_root
     fresh_root "$ROOT" "$tmp/autopkgtest"
     chroot_mounts "$FRESH"
     echo "=== autopkgtest ${changes##*/}, in a minimal root of Debian $(cat "$FRESH/etc/debian_version")"
@@ -144,7 +155,7 @@ case "$part" in
     ;;
   piuparts)
     bash scripts/setup.sh roots release
-    debian_root 12-minimal bookworm
+    minimal_root
     # The previous release, as it was made, in an apt repository of its
     # own for piuparts to install it from.
     previous_release "$tmp/previous"
@@ -159,53 +170,33 @@ case "$part" in
     grep -E ' (PASS|FAIL|ERROR): |(Unpacking|Setting up) newton-fractal ' "$tmp/piuparts.log" || true
     [ "$status" -eq 0 ] || { tail -60 "$tmp/piuparts.log"; fail "piuparts failed with status $status"; }
     ;;
-  deb-src)
+  reproducible)
+    # The shipped source package, from the signed repository, built again
+    # for ARCH in a root of Debian 12 that holds build-essential alone and
+    # where everything a build could leak differs from the release's
+    # build, and its .deb files compared byte for byte with the shipped
+    # ones.
+    arch=${2:-}
+    if [ "$arch" != "$(dpkg --print-architecture)" ] && ! debian_platform "$arch" >/dev/null; then
+      echo "usage: scripts/test-debian-package.sh reproducible $(dpkg --print-architecture) $(debian_packages | tr '\n' ' ')" >&2
+      exit 2
+    fi
     bash scripts/setup.sh roots release
-    debian_root 12-buildd bookworm --variant buildd
-    fresh_root "$ROOT" "$tmp/deb-src"
+    cross="" toolchain=""
+    if [ "$arch" != "$(dpkg --print-architecture)" ]; then
+      cross="-a $arch -Pcross,nocheck"
+      toolchain="crossbuild-essential-$arch"
+    fi
+    buildd_root "$arch"
+    fresh_root "$ROOT" "$tmp/reproducible"
+    # The source from the signed repository, as a user adds it (deb and
+    # deb-src): apt-get source fetches it, apt-get build-dep installs what
+    # it declares.
     install -m 644 "$kept/newton-fractal-archive-keyring.gpg" "$FRESH/usr/share/keyrings/"
     for type in deb deb-src; do
       echo "$type [signed-by=/usr/share/keyrings/newton-fractal-archive-keyring.gpg] file:$kept/apt stable main"
     done >"$FRESH/etc/apt/sources.list.d/newton-fractal.list"
-    echo "=== apt-get source newton-fractal; apt-get build-dep newton-fractal; dpkg-buildpackage"
-    # Another path, a later time, another time zone, locale and umask than
-    # the release's build.
-    if ! bash scripts/in-root.sh "$FRESH" bash -c "apt-get update -q && mkdir -p /root/elsewhere && cd /root/elsewhere &&
-      apt-get source newton-fractal && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y newton-fractal &&
-      cd newton-fractal-*/ && umask 0002 && TZ=UTC-14 LC_ALL=C dpkg-buildpackage -us -uc -b" \
-      >"$tmp/deb-src.log" 2>&1; then
-      tail -60 "$tmp/deb-src.log"
-      fail "the source package from the repository did not build"
-    fi
-    grep -E "newton-fractal" "$tmp/deb-src.log" | grep -E "^(Get|dpkg-source|dpkg-deb)" || true
-    for shipped in "$deb" "$kept"/newton-fractal-dbgsym_*_amd64.deb; do
-      rebuilt=$FRESH/root/elsewhere/${shipped##*/}
-      [ -f "$rebuilt" ] || fail "the build made no ${shipped##*/}"
-      cmp "$rebuilt" "$shipped" || fail "the package rebuilt from apt-get source is not the shipped ${shipped##*/}"
-      echo "the rebuilt ${shipped##*/} is the shipped one, byte for byte"
-    done
-    ;;
-  reproducible)
-    # The shipped source package built again for ARCH in a root of
-    # Debian 12 where everything a build could leak differs from the
-    # release's build, and its .deb files compared byte for byte with the
-    # shipped ones.
-    arch=${2:-}
-    if [ -z "$arch" ] || { [ "$arch" != amd64 ] && [ -z "${debian_foreign[$arch]+set}" ]; }; then
-      echo "usage: scripts/test-debian-package.sh reproducible amd64 ${!debian_foreign[*]}" >&2
-      exit 2
-    fi
-    bash scripts/setup.sh roots release
-    name=12-buildd multiarch=() cross="" toolchain=""
-    if [ "$arch" != amd64 ]; then
-      name=12-buildd-$arch multiarch=(--arch "$arch")
-      cross="-a $arch -Pcross,nocheck"
-      toolchain="crossbuild-essential-$arch"
-    fi
-    debian_root "$name" bookworm --variant buildd "${multiarch[@]}"
-    fresh_root "$ROOT" "$tmp/reproducible"
     mkdir -p "$FRESH/build"
-    cp "$kept"/newton-fractal_*.dsc "$kept"/newton-fractal_*.tar.* "$FRESH/build/"
     # What the release's build had, and what this one has instead:
     # /build/newton-fractal-VERSION and a path twice as deep; the clock
     # (faketime, 400 days on); UTC and UTC-14; C.UTF-8 and C with French
@@ -215,15 +206,16 @@ case "$part" in
     # (disorderfs, where FUSE works).
     jobs=3
     [ "$(job_count)" -ne 3 ] || jobs=2
-    echo "=== the source package built again for $arch, in another environment"
+    echo "=== apt-get source newton-fractal; apt-get build-dep ${cross:+$cross }newton-fractal; built for $arch in another environment"
     if ! bash scripts/in-root.sh "$FRESH" bash -c "[ -z '$cross' ] || dpkg --add-architecture $arch
-      apt-get update -q && cd /build && dpkg-source -x newton-fractal_*.dsc src >/dev/null &&
+      apt-get update -q && cd /build && apt-get source newton-fractal && mv newton-fractal-*/ src &&
       DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends faketime disorderfs $toolchain &&
-      DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends $cross ./src" \
+      DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends $cross newton-fractal" \
       >"$tmp/deps.log" 2>&1; then
       tail -40 "$tmp/deps.log"
-      fail "the varied build's Build-Depends did not install"
+      fail "the source package or its Build-Depends did not come from the signed repository"
     fi
+    grep -E "newton-fractal" "$tmp/deps.log" | grep -E "^(Get|dpkg-source)" || true
     built=/build/another/path/deeper/than/the/release/build
     mkdir -p "$FRESH$built" "$FRESH/build/real"
     mv "$FRESH/build/src" "$FRESH/build/real/newton-fractal-$version"
@@ -279,7 +271,7 @@ EOF
     # as the release's is, in a root with build-essential and what it
     # still declares: the build must fail, for want of that package.
     bash scripts/setup.sh roots release
-    debian_root 12-buildd bookworm --variant buildd
+    buildd_root
     fresh_root "$ROOT" "$tmp/build-depends"
     mkdir -p "$FRESH/build"
     cp "$kept"/newton-fractal_*.dsc "$kept"/newton-fractal_*.tar.* "$FRESH/build/"
@@ -303,16 +295,16 @@ EOF
     # qemu-user (this machine's kernel runs no foreign program by itself)
     # or on this processor, on the X server here.
     arch=${2:-}
-    if [ -z "$arch" ] || [ -z "${debian_foreign[$arch]+set}" ]; then
-      echo "usage: scripts/test-debian-package.sh arch ${!debian_foreign[*]}" >&2
+    if ! platform=$(debian_platform "$arch"); then
+      echo "usage: scripts/test-debian-package.sh arch $(debian_packages | tr '\n' ' ')" >&2
       exit 2
     fi
-    bash scripts/setup.sh roots release capture cross
+    bash scripts/setup.sh roots release capture "$(platform_field "$platform" SETUP)"
     [ -x build/tools/capture-window ] ||
       abort "this machine's build (build/) has no capture tool: scripts/test.sh makes it"
     # One root for every architecture's stage, with the suites that carry
     # them all.
-    debian_root 12-multiarch bookworm --arch "${!debian_foreign[*]}"
+    multiarch_root
     fresh_root "$ROOT" "$tmp/$arch"
     install -m 644 "$kept/newton-fractal-archive-keyring.gpg" "$FRESH/usr/share/keyrings/"
     echo "deb [signed-by=/usr/share/keyrings/newton-fractal-archive-keyring.gpg] file:$kept/apt stable main" \
@@ -338,15 +330,14 @@ EOF
     # SDL's software renderer, onto the X server's own shared-memory
     # images: anything else draws with Mesa's llvmpipe, whose code
     # generator and threads under qemu-user take minutes over the frame.
-    # This processor runs the program in the root itself.
+    # The root's own loader, named by its real path: qemu-user follows an
+    # absolute link (ppc64el's /lib64/ld64.so.2) outside the root. Where
+    # it starts here, this processor runs the program in the root itself.
     program=(env SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0)
-    if [ -n "${debian_foreign[$arch]}" ]; then
-      # Through the root's own loader, named by its real path: qemu-user
-      # follows an absolute link (ppc64el's /lib64/ld64.so.2) outside the
-      # root.
-      interpreter=$(readelf -l "$FRESH/usr/bin/newton-fractal" | sed -n 's/.*program interpreter: \(.*\)]$/\1/p')
-      loader=$(bash scripts/in-root.sh "$FRESH" readlink -f "$interpreter")
-      program+=("qemu-${debian_foreign[$arch]}" -L "$FRESH" "$FRESH$loader" "$FRESH/usr/bin/newton-fractal")
+    interpreter=$(readelf -l "$FRESH/usr/bin/newton-fractal" | sed -n 's/.*program interpreter: \(.*\)]$/\1/p')
+    loader=$(bash scripts/in-root.sh "$FRESH" readlink -f "$interpreter")
+    if ! "$FRESH$loader" --version >/dev/null 2>&1; then
+      program+=("qemu-$(platform_field "$platform" QEMU)" -L "$FRESH" "$FRESH$loader" "$FRESH/usr/bin/newton-fractal")
     else
       program=(bash scripts/in-root.sh "$FRESH" "${program[@]}" DISPLAY="$DISPLAY" /usr/bin/newton-fractal)
     fi
@@ -355,7 +346,7 @@ EOF
     echo "newton-fractal:$arch showed the exact picture in $((SECONDS - drawn)) s and exited 0 when closed"
     ;;
   *)
-    echo "usage: scripts/test-debian-package.sh lintian|autopkgtest|piuparts|deb-src|build-depends|arch ARCH|reproducible ARCH" >&2
+    echo "usage: scripts/test-debian-package.sh lintian|autopkgtest|piuparts|build-depends|arch ARCH|reproducible ARCH" >&2
     exit 2
     ;;
 esac

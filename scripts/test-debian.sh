@@ -4,7 +4,7 @@
 #
 #   scripts/test-debian.sh root 13|testing
 #   scripts/test-debian.sh source 13|testing
-#   scripts/test-debian.sh repository
+#   scripts/test-debian.sh build-root ARCH
 #   scripts/test-debian.sh package 12|13|testing
 #
 # The program on the Debian releases beside this machine's, in roots made
@@ -17,11 +17,13 @@
 #   source RELEASE   the source archive of the tree's tracked files as they
 #                    are, uncommitted changes included, built and tested
 #                    there
-#   repository       the release's Debian package in its signed apt
-#                    repository (scripts/release.sh --debian, with a
-#                    throwaway key), in build/debian-repository/
-#   package RELEASE  that package, installed by apt into a minimal root of
-#                    RELEASE, and its program checked there
+#   build-root ARCH  makes the root of Debian 12 that the release builds
+#                    the Debian package for ARCH in (scripts/build-deb.sh)
+#   package RELEASE  the release's Debian package, from the signed apt
+#                    repository that the release's test
+#                    (scripts/test-release.sh) keeps in
+#                    build/debian-repository/, installed by apt into a
+#                    minimal root of RELEASE, and its program checked there
 #
 # Roots need root: run as another user, it skips (tests/assert.sh), and so
 # does a stage whose Debian archive cannot be read today (its Release file
@@ -31,9 +33,7 @@ set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source tests/assert.sh
-if [ "$(id -u)" -ne 0 ]; then
-  skip "roots need root: run the test command as root, as CI does, to check the program on other Debian releases"
-fi
+needs_root "the program on other Debian releases"
 source scripts/lib/roots.sh
 source scripts/lib/setup.sh
 own_mounts bash "$PWD/scripts/test-debian.sh" "$@"
@@ -45,7 +45,7 @@ source scripts/lib/x.sh
 declare -A suites=([12]=bookworm [13]=trixie [testing]=testing)
 
 usage() {
-  echo "usage: scripts/test-debian.sh root 13|testing | source 13|testing | repository | package 12|13|testing" >&2
+  echo "usage: scripts/test-debian.sh root 13|testing | source 13|testing | build-root ARCH | package 12|13|testing" >&2
   exit 2
 }
 start=$SECONDS
@@ -62,20 +62,17 @@ setup_test_root() {
   "${run_in[@]}" "$1" bash "$PWD/scripts/setup.sh" test
 }
 
-# test_root RELEASE [--use]: ROOT, the root of RELEASE for building and
-# testing, one for each version of the set-up script; with --use, made
-# by its stage before.
+# test_root RELEASE: ROOT, the root of RELEASE for building and testing,
+# one for each version of the set-up script.
 test_root() {
-  local use=()
-  [ -z "${2:-}" ] || use=(--use "debian.root.$1")
   debian_root "$1-test" "${suites[$1]}" --key "$(cat scripts/setup.sh scripts/lib/setup.sh cmake/Platforms.cmake | sha256sum)" \
-    --then setup_test_root "${use[@]}"
+    --then setup_test_root --made-by "debian.root.$1"
 }
 
 # source_tests RELEASE
 source_tests() {
   local release=$1 src
-  test_root "$release" --use
+  test_root "$release"
   fresh_root "$ROOT" "$tmp/$release"
   src=$tmp/newton-fractal-$(project_version)
   source_archive | tar -x -C "$tmp"
@@ -103,7 +100,8 @@ source_tests() {
     build-clang/tests/unit-tests"
 }
 
-# The release's package in its signed repository, made by "repository".
+# The release's package in its signed repository, as the release's test
+# kept it.
 kept=$PWD/build/debian-repository
 
 # add_release_repository ROOT: the release's signed repository in ROOT's
@@ -147,7 +145,7 @@ wrapper() {
 package_tests() {
   local release=$1 suite=${suites[$1]} dir=$tmp/$1 deps
   deps=$(dpkg-deb --field "$deb" Pre-Depends Depends Recommends Suggests | sha256sum)
-  debian_root "$release-deb" "$suite" --key "$deps" --then install_dependencies
+  debian_root "$release-deb" "$suite" --key "$deps" --then install_dependencies --made-by "debian.package.$release"
   root_or_skip
   fresh_root "$ROOT" "$dir"
   add_release_repository "$FRESH"
@@ -165,7 +163,7 @@ package_tests() {
   local weston=weston
   if [ "$release" != 12 ]; then
     # That release's weston, from its test root.
-    test_root "$release" --use
+    test_root "$release"
     wrapper "$dir/weston" "$ROOT" /usr/bin/weston
     weston=$dir/weston
   fi
@@ -223,23 +221,17 @@ case "${1:-}" in
     source_tests "$release"
     echo "=== Debian $release from source: $((SECONDS - start)) s"
     ;;
-  repository)
+  build-root)
     setup_check release
-    source scripts/lib/keys.sh
     # shellcheck disable=SC2310 # a question: its status is the answer
     in_clone || skip "not a git clone (an unpacked source archive?): the package is made from one"
-    throwaway_openpgp_key "$tmp/gnupg"
-    clone_tree "$tmp/clone"
-    (cd "$tmp/clone" && NEWTON_SIGNING_KEY=$SIGNING_KEY bash scripts/release.sh --debian)
-    rm -rf "$kept"
-    cp -a "$tmp/clone/dist" "$kept"
-    echo "=== the Debian package's signed repository, in $kept: $((SECONDS - start)) s"
+    bash scripts/build-deb.sh --root "${2:?usage: scripts/test-debian.sh build-root ARCH}"
     ;;
   package)
     case "$release" in 12 | 13 | testing) ;; *) usage ;; esac
     setup_check roots test
     [ -f "$kept/SHA256SUMS.asc" ] ||
-      abort "no signed repository in $kept: scripts/test-debian.sh repository makes it"
+      abort "no signed repository in $kept: scripts/test-release.sh makes it"
     [ -x build/tests/window-tests ] ||
       abort "this machine's build (build/) has no window tests: scripts/test.sh makes it"
     deb=$(echo "$kept"/newton-fractal_*_amd64.deb)

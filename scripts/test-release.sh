@@ -22,7 +22,9 @@
 # osslsigncode verifies against that authority, and once their signatures
 # are removed they are the first clone's bytes. The second passes what its
 # users check (tests/SignedReleaseTest.sh), and the signed setup program's
-# whole life under Wine (tests/InstallerTest.sh).
+# whole life under Wine (tests/InstallerTest.sh). It is kept in
+# build/debian-repository/, for the Debian checks on what ships
+# (scripts/test-debian.sh, scripts/test-debian-package.sh).
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
@@ -37,7 +39,7 @@ source tests/assert.sh
 start=$SECONDS
 # shellcheck disable=SC2310 # a question: its status is the answer
 in_clone || skip "not a git clone (an unpacked source archive?): a release is made from one"
-[ "$(id -u)" -eq 0 ] || skip "not root: the release's Debian packages are built in a root of Debian 12, which needs root"
+needs_root "the release, whose Debian packages are built in a root of Debian 12"
 version=$(project_version)
 tmp=$(mktemp -d)
 # shellcheck disable=SC2016 # expanded when the script exits
@@ -113,6 +115,10 @@ done
 for dist in "$one" "$two"; do
   (cd "$dist" && sha256sum --check --quiet SHA256SUMS) || fail "$dist/SHA256SUMS does not hold"
 done
+# The signed release is what the Debian checks take their packages and
+# repository from.
+rm -rf build/debian-repository
+cp -a "$two" build/debian-repository
 bash tests/AuthenticodeTest.sh "$one" "$two" "$authority/ca.pem"
 # The signed setup program's whole life under Wine, on a private X server:
 # what it installs, the uninstaller too, carries the authority's signature.

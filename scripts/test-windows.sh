@@ -30,9 +30,7 @@ case "$part" in
   tests | wine | wine-root | scaled | installer) ;;
   *) echo "usage: scripts/test-windows.sh tests | wine | wine-root | scaled | installer" >&2; exit 2 ;;
 esac
-if [[ $part == wine-root || $part == scaled ]] && [ "$(id -u)" -ne 0 ]; then
-  skip "not root, so no Debian 13 root: the display at 150 % is not checked"
-fi
+[[ $part != wine-root && $part != scaled ]] || needs_root "Wine 10 (Debian 13's) at 150 %"
 setup_check windows
 dir=$PWD/build-x86_64-w64-mingw32
 name=newton-fractal-$(project_version)-windows-x86_64
@@ -60,7 +58,7 @@ case "$part" in
     env "${programs[@]}" build/tests/window-tests --gtest_filter='WineTest.*' ;;
   scaled)
     source scripts/lib/roots.sh
-    trixie_wine_root --use windows.wine-root
+    trixie_wine_root
     # Wine 10 (tools/trixie-wine.sh), with a display at 150 % (144 DPI).
     wine_quiet
     tools/trixie-wine.sh --version

@@ -36,6 +36,12 @@ skip() {
   exit 77
 }
 
+# needs_root WHAT: skips unless run as root, which roots of other Debian
+# releases need, saying WHAT goes unchecked.
+needs_root() {
+  [ "$(id -u)" -eq 0 ] || skip "not root, and roots need root: $*; the test command as root checks it, as CI runs it"
+}
+
 # needs_x: skips without an X server in DISPLAY.
 needs_x() {
   [ -n "${DISPLAY:-}" ] || skip "needs an X server; the test command starts one"

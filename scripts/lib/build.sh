@@ -12,34 +12,40 @@ newton_cache=${XDG_CACHE_HOME:-$HOME/.cache}/newton-fractal
 # The platforms besides this machine, written once in cmake/Platforms.cmake.
 platforms_table=$(dirname "${BASH_SOURCE[0]}")/../../cmake/Platforms.cmake
 
-# The Debian architectures that the Debian package is cross-built for,
-# beside this machine's, each with the qemu-user that runs its programs
-# here (none: this processor runs them). An architecture is added here
-# alone: the release builds it, its repository serves it, and a stage
-# checks it (tests/stages/).
-# shellcheck disable=SC2034 # read by the scripts that source this
-declare -gA debian_foreign=([arm64]=aarch64 [armhf]=arm [i386]="" [ppc64el]=ppc64le [s390x]=s390x)
-
-# platforms [FIELD VALUE]: the platforms' names, in the table's order; with
-# a FIELD (SDL2, SETUP or STAGES) and a VALUE, those whose FIELD is VALUE.
-platforms() {
-  sed -n 's/^platform(\([^ ]*\) SDL2 \([^ ]*\) SETUP \([^ ]*\) STAGES \([^ )]*\))$/\1 \2 \3 \4/p' \
-    "$platforms_table" | awk -v field="${1:-}" -v value="${2:-}" '
-      BEGIN { column["SDL2"] = 2; column["SETUP"] = 3; column["STAGES"] = 4 }
-      field == "" || $column[field] == value { print $1 }'
+# platform_rows: the table's rows, one a line: the name, then each field
+# as FIELD=VALUE (STAGES' values joined by commas).
+platform_rows() {
+  awk '/^platform\(/ {
+    sub(/^platform\(/, ""); sub(/\)$/, "")
+    line = $1; key = ""
+    for (i = 2; i <= NF; i++) {
+      if ($i ~ /^(DEBIAN|QEMU|SDL2|SETUP|STAGES)$/) { key = $i; line = line " " key "="; first = 1 }
+      else { line = line (first ? "" : ",") $i; first = 0 }
+    }
+    print line
+  }' "$platforms_table"
 }
 
-# platform_field NAME FIELD: FIELD (SDL2, SETUP or STAGES) of the platform
-# NAME; fails for a name the table lacks.
+# platforms [FIELD VALUE]: the platforms' names, in the table's order; with
+# a FIELD (DEBIAN, QEMU, SDL2, SETUP or STAGES) and a VALUE, those whose
+# FIELD is (for STAGES, holds) VALUE.
+platforms() {
+  platform_rows | awk -v field="${1:-}" -v value="${2:-}" '{
+    for (i = 2; i <= NF; i++) { split($i, kv, "="); f[kv[1]] = "," kv[2] "," }
+    if (field == "" || index(f[field], "," value ",")) print $1
+    delete f
+  }'
+}
+
+# platform_field NAME FIELD: FIELD of the platform NAME, empty where it
+# gives none (STAGES' values a line each); fails for a name the table
+# lacks.
 platform_field() {
-  local line
-  line=$(sed -n "s/^platform($1 SDL2 \([^ ]*\) SETUP \([^ ]*\) STAGES \([^ )]*\))$/\1 \2 \3/p" "$platforms_table")
-  [ -n "$line" ] || { echo "no platform $1 in cmake/Platforms.cmake" >&2; return 2; }
-  case "$2" in
-    SDL2) echo "${line%% *}" ;;
-    SETUP) line=${line#* }; echo "${line%% *}" ;;
-    STAGES) echo "${line##* }" ;;
-  esac
+  local row
+  row=$(platform_rows | awk -v name="$1" '$1 == name')
+  [ -n "$row" ] || { echo "no platform $1 in cmake/Platforms.cmake" >&2; return 2; }
+  awk -v field="$2" '{ for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == field) print kv[2] } }' \
+    <<<"$row" | tr ',' '\n'
 }
 
 # debian_arch TRIPLET: prints Debian's architecture for a platform whose
@@ -48,7 +54,26 @@ platform_field() {
 debian_arch() {
   local sdl
   sdl=$(platform_field "$1" SDL2)
-  [ "$sdl" = built ] || echo "$sdl"
+  [ "$sdl" = built ] || platform_field "$1" DEBIAN
+}
+
+# debian_packages: the Debian architectures, beside this machine's, that
+# the Debian package is built for (the platforms whose stages hold
+# package), one a line.
+debian_packages() {
+  local name
+  for name in $(platforms STAGES package); do platform_field "$name" DEBIAN; done
+}
+
+# debian_platform ARCH: the platform whose Debian architecture is ARCH,
+# with the package among its stages; fails, naming them, for another.
+debian_platform() {
+  local name
+  for name in $(platforms STAGES package); do
+    [ "$(platform_field "$name" DEBIAN)" != "$1" ] || { echo "$name"; return 0; }
+  done
+  echo "no Debian package for ${1:-(none)}: its architectures are $(debian_packages | tr '\n' ' ')" >&2
+  return 2
 }
 
 # project_version: the one version, from project() in CMakeLists.txt.

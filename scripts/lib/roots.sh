@@ -12,47 +12,48 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../tests/assert.sh"
 # project's other caches.
 roots_cache=$newton_cache/roots
 
-# debian_root NAME SUITE [--key TEXT] [--then COMMAND] [--variant VARIANT]
-# [--arch "ARCH..."] [--use MAKER] PACKAGE...: sets ROOT to a root of Debian's SUITE with
-# PACKAGEs and what they recommend (mmdebstrap's apt variant, unless
-# VARIANT names another: buildd for build-essential alone), kept in the
-# cache folder as NAME and the digest of what it is made from (SUITE,
-# VARIANT, PACKAGEs, TEXT), its
-# package lists with it. COMMAND, given the new root's folder and SUITE,
-# finishes it, and checks each of its steps itself, since it runs as a
-# condition. With --arch, the root is to take those other architectures'
-# packages too (multiarch): it has only the suites whose Release file
-# lists every one of them, since a suite that carries this machine's
-# architecture alone (Debian 12's security archive, since its long-term
-# support, has no s390x) gives this machine's libraries newer versions
-# than the other's, and apt installs a Multi-Arch: same package for two
-# architectures only at one version. A root made a week ago or earlier is made again: it would lag
-# behind the archive. Clones of other versions of the tree each have the
-# roots they were made for, and none removes another's while it runs; a
-# root of NAME unused for a day goes when another is made. One stage
-# makes a root (in the test command, a fixture of the stages that use it),
-# never two at once. An archive whose Release file or index cannot be read
-# leaves no root (root_made) and the reason, said and kept beside it; a
-# Release file past its date is said, and ignored. Any other failure
-# fails, a package that cannot be installed among them, and names what
-# apt could not install.
+# debian_root NAME SUITE --made-by STAGE [--key TEXT] [--then COMMAND]
+# [--variant VARIANT] [--arch "ARCH..."] PACKAGE...: sets ROOT to a root
+# of Debian's SUITE with PACKAGEs and what they recommend (mmdebstrap's apt
+# variant, unless VARIANT names another: buildd for build-essential
+# alone), kept in the cache folder as NAME and the digest of what it is
+# made from (SUITE, VARIANT, PACKAGEs, TEXT), its package lists with it.
+# COMMAND, given the new root's folder and SUITE, finishes it, and checks
+# each of its steps itself, since it runs as a condition. With --arch, the
+# root is to take those other architectures' packages too (multiarch): it
+# has only the suites whose Release file lists every one of them, since a
+# suite that carries this machine's architecture alone (Debian 12's
+# security archive, since its long-term support, has no s390x) gives this
+# machine's libraries newer versions than the other's, and apt installs a
+# Multi-Arch: same package for two architectures only at one version. A
+# root made a week ago or earlier is made again: it would lag behind the
+# archive. Clones of other versions of the tree each have the roots they
+# were made for, and none removes another's while it runs; a root of NAME
+# unused for a day goes when another is made. An archive whose Release
+# file or index cannot be read leaves no root (root_made) and the reason,
+# said and kept beside it; a Release file past its date is said, and
+# ignored. Any other failure fails, a package that cannot be installed
+# among them, and names what apt could not install.
 #
-# With --use, the root is not made: MAKER, the stage that makes it, did.
-# Without it it skips (tests/assert.sh) with the reason kept when the
-# archive could not be read, and fails when there is none.
+# A root has one maker at a time. In the test command, that is the stage
+# STAGE (tests/stages/), a fixture of every other stage that uses it: in
+# those (NEWTON_STAGE names the stage), the root is not made but taken as
+# STAGE made it, and a missing one skips (tests/assert.sh) with the reason
+# kept when the archive could not be read, and fails when there is none.
 debian_root() {
-  local name=$1 suite=$2 key='' then='' variant=apt use='' archs=''
+  local name=$1 suite=$2 key='' then='' variant=apt maker='' archs=''
   shift 2
   while [[ ${1:-} == --* ]]; do
     case "$1" in
       --key) key=$2 ;;
       --then) then=$2 ;;
       --variant) variant=$2 ;;
-      --use) use=$2 ;;
+      --made-by) maker=$2 ;;
       --arch) archs=$2 ;;
     esac
     shift 2
   done
+  [ -n "$maker" ] || { echo "debian_root $name: no --made-by" >&2; exit 2; }
   local packages=''
   [ $# -eq 0 ] || packages=$(printf '%s,' "$@")
   local want="$suite ${packages%,}${key:+ $key}"
@@ -61,20 +62,16 @@ debian_root() {
   ROOT=$roots_cache/$name-$(sha256sum <<<"$want" | cut -c1-16)
   mkdir -p "$roots_cache"
   local made=$ROOT/.newton-root log=$ROOT.log
-  if [ -n "$use" ]; then
+  if [ -n "${NEWTON_STAGE:-}" ] && [ "$NEWTON_STAGE" != "$maker" ]; then
     if [ -f "$made" ]; then
       touch "$ROOT.used"
       return 0
     fi
     [ ! -f "$ROOT.unreadable" ] || skip "$(cat "$ROOT.unreadable")"
-    echo "no Debian $suite root $name in $roots_cache: the stage $use makes it" >&2
+    echo "no Debian $suite root $name in $roots_cache: the stage $maker makes it" >&2
     exit 1
   fi
-  # The stages of Debian's checks on the packages share the roots of
-  # Debian 12 they use, and the release's clones the one they build in:
-  # whichever comes second waits for the first to make it.
   (
-    flock 9
     if [ -f "$made" ] && [ -z "$(find "$made" -mmin +$((7 * 24 * 60)))" ]; then
       touch "$ROOT.used"
       exit 0
@@ -145,7 +142,7 @@ debian_root() {
     mv "$ROOT.new" "$ROOT"
     touch "$ROOT.used"
     echo "made the Debian $suite root $name in $((SECONDS - began)) s, $(du -sh "$ROOT" | cut -f1)" >&2
-  ) 9>"$ROOT.lock"
+  )
 }
 
 # root_made: whether debian_root made ROOT, which an archive that cannot
@@ -160,10 +157,33 @@ root_or_skip() {
   [ -f "$ROOT/.newton-root" ] || skip "$(cat "$ROOT.unreadable")"
 }
 
-# trixie_wine_root [--use MAKER]: ROOT, the Debian 13 root of Wine 10 that
+# trixie_wine_root: ROOT, the Debian 13 root of Wine 10 that
 # tools/trixie-wine.sh runs.
 trixie_wine_root() {
-  debian_root trixie-wine trixie "$@" wine wine64
+  debian_root trixie-wine trixie --made-by windows.wine-root wine wine64
+}
+
+# minimal_root: ROOT, a root of Debian 12 as mmdebstrap makes it by
+# default, for what Debian's tools check in one.
+minimal_root() {
+  debian_root 12-minimal bookworm --made-by debian.root.12-minimal
+}
+
+# buildd_root [ARCH]: ROOT, a root of Debian 12 that holds
+# build-essential, as Debian's build daemons start from; for another
+# architecture than this machine's, one that takes ARCH's packages too.
+buildd_root() {
+  if [ -z "${1:-}" ] || [ "$1" = "$(dpkg --print-architecture)" ]; then
+    debian_root 12-buildd bookworm --variant buildd --made-by debian.root.12-buildd
+  else
+    debian_root "12-buildd-$1" bookworm --variant buildd --arch "$1" --made-by "debian.reproducible.$1"
+  fi
+}
+
+# multiarch_root: ROOT, a minimal root of Debian 12 that takes the
+# packages of every architecture the Debian package is built for.
+multiarch_root() {
+  debian_root 12-multiarch bookworm --arch "$(debian_packages | tr '\n' ' ')" --made-by debian.root.12-multiarch
 }
 
 # The project's tree, which a root sees at the same path.

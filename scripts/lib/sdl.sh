@@ -80,7 +80,17 @@ build_sdl() {
   key="$(sha256sum <"cmake/toolchains/$triplet.cmake") $(declare -f build_sdl check_sdl_changes | sha256sum)"
   key+=" ${SDL_SOURCE#"$PWD"/} $(cat "$SDL_SOURCE.patched" 2>/dev/null || true) $*"
   [ "$(cat "$SDL_PREFIX/.done" 2>/dev/null)" != "$key" ] || return 0
+  # Every clone's build of the same key, with the same toolchain
+  # (SDL_VERSIONS), is the same: one is kept in the user's cache folder,
+  # and a fresh clone takes a copy.
+  local kept
+  kept=$newton_cache/sdl2/$triplet-$(sha256sum <<<"$key ${SDL_VERSIONS:-}" | cut -c1-16)
   rm -rf "$SDL_PREFIX" "$SDL_PREFIX-build"
+  if [ "$(cat "$kept/.done" 2>/dev/null)" = "$key" ]; then
+    cp -a "$kept" "$SDL_PREFIX"
+    touch "$kept"
+    return 0
+  fi
   # The build machine's pkg-config knows only its own libraries. No folder
   # of this machine's goes into the library (SDL names its source files in
   # its messages), so that a release is the same bytes wherever it is made.
@@ -96,6 +106,12 @@ build_sdl() {
   [ -z "${SDL_CHANGES:-}" ] || check_sdl_changes "$SDL_PREFIX-build"
   cmake --install "$SDL_PREFIX-build" >/dev/null
   echo "$key" >"$SDL_PREFIX/.done"
+  rm -rf "$kept.new"
+  mkdir -p "${kept%/*}"
+  cp -a "$SDL_PREFIX" "$kept.new"
+  rm -rf "$kept"
+  mv "$kept.new" "$kept"
+  find "${kept%/*}" -mindepth 1 -maxdepth 1 -mtime +30 -exec rm -rf {} +
 }
 
 # check_sdl_changes BUILD: SDL_CHANGES's C files, as SDL's build in BUILD
@@ -203,7 +219,7 @@ build_sdl_kept() {
   # they change nothing that is built.
   SDL_CHECKS=
   [ ! -f "$checks" ] || SDL_CHECKS=$checks
-  build_sdl "$triplet" "$@"
+  SDL_VERSIONS=$versions build_sdl "$triplet" "$@"
   # Kept from a configure of this run's own: a build that another clone
   # made, copied here, configured nothing.
   if [ -z "$SDL_CHECKS" ] && [ -f "$SDL_PREFIX-build/CMakeCache.txt" ]; then

@@ -45,6 +45,7 @@ setup_packages() {
       cross)
         for triplet in $(platforms STAGES cross); do cross_target "$triplet"; done ;;
       *-linux-gnu*) cross_target "$profile" ;;
+      qemu) packages+=(qemu-user) ;;
       web) packages+=(emscripten googletest zip patch) ;;
       browser) packages+=(chromium firefox-esr webkit2gtk-driver "${capture[@]}")
         # Node and npm drive them.
