@@ -88,8 +88,10 @@ skipped_checks() {
     }
     /<testcase name="/ { match($0, /name="[^"]*"/); name = substr($0, RSTART + 6, RLENGTH - 7); skipped = 0; why = "" }
     /<skipped / { skipped = 1 }
-    { line = $0; sub(/^.*<system-out>/, "", line) }
+    { line = $0; sub(/^.*<system-out>/, "", line); sub(/<\/system-out>.*$/, "", line) }
     line ~ /^skipped: / && why == "" { why = text(substr(line, 10)) }
+    # CTest did not run it, since a test that makes what it needs failed.
+    line ~ /^Failed test dependencies: / && why == "" { why = "not run, as " text(substr(line, 27)) " failed" }
     /<\/testcase>/ && skipped { print text(name) "\t" (why == "" ? "no reason given" : why) }
   ' "$results"
 }

@@ -8,12 +8,10 @@ set -euo pipefail
 shopt -s inherit_errexit
 cd "$1"
 source scripts/lib/build.sh
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  exec reuse lint
-fi
-# An unpacked source archive is no clone, and reuse, which leaves out what
-# git ignores only in one, would read the builds too: it reads a copy of
-# the project's files instead.
+# reuse reads the copy of the project's files: an unpacked source archive
+# is no clone, where reuse would read the builds too, and in a clone the
+# stages beside this test make build folders while it reads, which it
+# finds ignored only if they existed when it started.
 copy=$(mktemp -d)
 trap 'rm -rf "$copy"' EXIT
 tree_files . | xargs -0 cp --parents -t "$copy"
