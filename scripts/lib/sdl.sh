@@ -106,11 +106,13 @@ build_sdl() {
   [ -z "${SDL_CHANGES:-}" ] || check_sdl_changes "$SDL_PREFIX-build"
   cmake --install "$SDL_PREFIX-build" >/dev/null
   echo "$key" >"$SDL_PREFIX/.done"
-  rm -rf "$kept.new"
+  # Copied whole, then renamed: another run that kept the same build first
+  # keeps its copy.
+  local copy
   mkdir -p "${kept%/*}"
-  cp -a "$SDL_PREFIX" "$kept.new"
-  rm -rf "$kept"
-  mv "$kept.new" "$kept"
+  copy=$(mktemp -d "$kept.XXXXXX")
+  cp -a "$SDL_PREFIX/." "$copy/"
+  mv -T "$copy" "$kept" 2>/dev/null || rm -rf "$copy"
   find "${kept%/*}" -mindepth 1 -maxdepth 1 -mtime +30 -exec rm -rf {} +
 }
 
