@@ -37,6 +37,9 @@ parts=all
 [ "${1:-}" != --debian ] || parts=debian
 version=$(project_version)
 release_epoch
+# Every object compiled here, never taken from a cache: that two releases
+# are the same bytes is proven by two compilations.
+export CCACHE_DISABLE=1
 bash scripts/setup.sh release
 # A key that cannot sign is said before the build, not after it.
 [ -z "${NEWTON_SIGNING_KEY:-}" ] || bash scripts/sign-release.sh --check

@@ -170,8 +170,16 @@ build() {
     shift
   done
   [ $# -eq 0 ] || { shift; targets=("$@"); }
+  # Each object compiled once for every clone: ccache, where the set-up
+  # installed it (scripts/setup.sh test), keeps it in the user's cache
+  # folder, the tree's folder, which the build's flags name, left out of
+  # what it compares. A release compiles everything itself
+  # (CCACHE_DISABLE, scripts/release.sh).
+  ! command -v ccache >/dev/null ||
+    options+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
-  cmake --build "$dir" -j"$(job_count)" ${targets[@]+--target "${targets[@]}"}
+  CCACHE_DIR=$newton_cache/ccache CCACHE_BASEDIR=$PWD \
+    cmake --build "$dir" -j"$(job_count)" ${targets[@]+--target "${targets[@]}"}
 }
 
 # cross_build TRIPLET OPTION...: build, warnings as errors, in

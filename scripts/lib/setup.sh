@@ -37,7 +37,7 @@ setup_packages() {
     case "$profile" in
       capture) packages+=("${capture[@]}") ;;
       bench) packages+=(libbenchmark-dev) ;;
-      test) packages+=("${capture[@]}" libbenchmark-dev libgtest-dev clang valgrind
+      test) packages+=("${capture[@]}" libbenchmark-dev libgtest-dev clang valgrind ccache
         desktop-file-utils appstream dpkg-dev file lintian devscripts man-db reuse icoutils
         weston libdecor-0-plugin-1-cairo xdotool clang-format clang-tidy shellcheck jq git)
         # ESLint, from package-lock.json.
