@@ -175,8 +175,12 @@ build() {
   # folder, the tree's folder, which the build's flags name, left out of
   # what it compares. A release compiles everything itself
   # (CCACHE_DISABLE, scripts/release.sh).
+  # GoogleTest's header is then compiled with each test source, not
+  # precompiled once: a precompiled header names the folder it was made in,
+  # and the sources that took it would be compiled again in every clone.
   ! command -v ccache >/dev/null ||
-    options+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    options+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+      -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON)
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
   CCACHE_DIR=$newton_cache/ccache CCACHE_BASEDIR=$PWD \
     cmake --build "$dir" -j"$(job_count)" ${targets[@]+--target "${targets[@]}"}
