@@ -5,7 +5,7 @@
 #   scripts/test-cross.sh TRIPLET
 #
 # The same picture on another Linux machine, a platform of
-# cmake/Platforms.cmake whose stages are "cross": cross-builds for it and
+# cmake/Platforms.cmake whose stages hold "cross": cross-builds for it and
 # runs its tests under qemu-user, or on this processor where it runs the
 # target's programs itself, with Debian's multiarch SDL2 for it or the one
 # scripts/prepare.sh built.
