@@ -91,7 +91,7 @@ source scripts/lib/roots.sh
 own_mounts bash "$PWD/scripts/scaled-desktops.sh" "$@"
 out=${1:-$(mktemp -d)}
 mkdir -p "$out"
-deb=$(echo "$PWD"/build/debian-repository/newton-fractal_*_amd64.deb)
+deb=$(echo "$kept"/newton-fractal_*_amd64.deb)
 [ -f "$deb" ] || { echo "no Debian package in build/debian-repository/: the test command makes it" >&2; exit 1; }
 work=$(mktemp -d)
 # shellcheck disable=SC2016 # expanded when the script exits

@@ -65,7 +65,6 @@ if [ "${1:-}" = root ]; then
   echo "=== the root of Debian 12 for Debian's checks, $ROOT: $((SECONDS - start)) s"
   exit 0
 fi
-kept=$PWD/build/debian-repository
 changes=$(echo "$kept"/newton-fractal_*_amd64.changes)
 if [ ! -f "$changes" ] || [ ! -f "$kept/SHA256SUMS.asc" ]; then
   abort "no signed repository in $kept: scripts/test-release.sh makes it"
@@ -192,10 +191,7 @@ case "$part" in
     # The source from the signed repository, as a user adds it (deb and
     # deb-src): apt-get source fetches it, apt-get build-dep installs what
     # it declares.
-    install -m 644 "$kept/newton-fractal-archive-keyring.gpg" "$FRESH/usr/share/keyrings/"
-    for type in deb deb-src; do
-      echo "$type [signed-by=/usr/share/keyrings/newton-fractal-archive-keyring.gpg] file:$kept/apt stable main"
-    done >"$FRESH/etc/apt/sources.list.d/newton-fractal.list"
+    add_release_repository "$FRESH" deb deb-src
     mkdir -p "$FRESH/build"
     # What the release's build had, and what this one has instead:
     # /build/newton-fractal-VERSION and a path twice as deep; the clock
@@ -306,9 +302,7 @@ EOF
     # them all.
     multiarch_root
     fresh_root "$ROOT" "$tmp/$arch"
-    install -m 644 "$kept/newton-fractal-archive-keyring.gpg" "$FRESH/usr/share/keyrings/"
-    echo "deb [signed-by=/usr/share/keyrings/newton-fractal-archive-keyring.gpg] file:$kept/apt stable main" \
-      >"$FRESH/etc/apt/sources.list.d/newton-fractal.list"
+    add_release_repository "$FRESH"
     if ! bash scripts/in-root.sh "$FRESH" bash -c "dpkg --add-architecture $arch && apt-get update -q &&
       DEBIAN_FRONTEND=noninteractive apt-get install -y newton-fractal:$arch" >"$tmp/apt.log" 2>&1; then
       cat "$tmp/apt.log"

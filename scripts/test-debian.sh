@@ -100,18 +100,6 @@ source_tests() {
     build-clang/tests/unit-tests"
 }
 
-# The release's package in its signed repository, as the release's test
-# kept it.
-kept=$PWD/build/debian-repository
-
-# add_release_repository ROOT: the release's signed repository in ROOT's
-# apt sources, as docs/releases.md tells a user to add it.
-add_release_repository() {
-  install -m 644 "$kept/newton-fractal-archive-keyring.gpg" "$1/usr/share/keyrings/" &&
-    echo "deb [signed-by=/usr/share/keyrings/newton-fractal-archive-keyring.gpg] file:$kept/apt stable main" \
-    >"$1/etc/apt/sources.list.d/newton-fractal.list"
-}
-
 # install_dependencies ROOT SUITE: what the package brings, installed by
 # apt with its defaults (recommended packages too) from the release's
 # repository; then the package alone is removed, for each run to install

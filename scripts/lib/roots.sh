@@ -189,6 +189,23 @@ multiarch_root() {
 # The project's tree, which a root sees at the same path.
 roots_tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
+# The release's signed repository, as the release's test keeps it
+# (scripts/test-release.sh), for the Debian checks on what ships.
+# shellcheck disable=SC2034 # read by the scripts that source this
+kept=$roots_tree/build/debian-repository
+
+# add_release_repository ROOT [TYPE...]: the release's signed repository
+# in ROOT's apt sources, as docs/releases.md tells a user to add it, for
+# its packages (deb) or the TYPEs given (deb deb-src: its source too).
+add_release_repository() {
+  local root=$1 type
+  shift
+  install -m 644 "$kept/newton-fractal-archive-keyring.gpg" "$root/usr/share/keyrings/" || return
+  for type in "${@:-deb}"; do
+    echo "$type [signed-by=/usr/share/keyrings/newton-fractal-archive-keyring.gpg] file:$kept/apt stable main"
+  done >"$root/etc/apt/sources.list.d/newton-fractal.list"
+}
+
 # own_mounts COMMAND...: runs the calling script again in a mount namespace
 # of its own, so that the copies that fresh_root mounts end with it.
 # Called first, with the script's own arguments.
