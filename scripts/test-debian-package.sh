@@ -34,8 +34,8 @@
 #                (amd64, or another architecture, cross-built), and the
 #                package built there by another user, at another path,
 #                time, time zone, locale, umask, host and domain name,
-#                number of processors and file order is the shipped .deb
-#                and -dbgsym byte for byte
+#                number of processors and file order, without its tests,
+#                is the shipped .deb and -dbgsym byte for byte
 #   build-depends  the shipped source package with one Build-Depends left
 #                out, built as the release's is: the build fails for want
 #                of it
@@ -181,9 +181,13 @@ case "$part" in
       exit 2
     fi
     bash scripts/setup.sh roots release
-    cross="" toolchain=""
+    # Without the tests, which the release's two builds ran, and which put
+    # nothing in a .deb: one thing more that differs from the release's
+    # build.
+    cross="" toolchain="" profiles=-Pnocheck
     if [ "$arch" != "$(dpkg --print-architecture)" ]; then
-      cross="-a $arch -Pcross,nocheck"
+      cross="-a $arch"
+      profiles=-Pcross,nocheck
       toolchain="crossbuild-essential-$arch"
     fi
     buildd_root "$arch"
@@ -202,11 +206,11 @@ case "$part" in
     # (disorderfs, where FUSE works).
     jobs=3
     [ "$(job_count)" -ne 3 ] || jobs=2
-    echo "=== apt-get source newton-fractal; apt-get build-dep ${cross:+$cross }newton-fractal; built for $arch in another environment"
+    echo "=== apt-get source newton-fractal; apt-get build-dep ${cross:+$cross }$profiles newton-fractal; built for $arch in another environment"
     if ! bash scripts/in-root.sh "$FRESH" bash -c "[ -z '$cross' ] || dpkg --add-architecture $arch
       apt-get update -q && cd /build && apt-get source newton-fractal && mv newton-fractal-*/ src &&
       DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends faketime disorderfs $toolchain &&
-      DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends $cross newton-fractal" \
+      DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends $cross $profiles newton-fractal" \
       >"$tmp/deps.log" 2>&1; then
       tail -40 "$tmp/deps.log"
       fail "the source package or its Build-Depends did not come from the signed repository"
@@ -227,7 +231,7 @@ cd $built/newton-fractal-$version
 umask 0002
 run=(taskset -c 0-$((jobs - 1)) setpriv --reuid 2001 --regid 2001 --clear-groups
   env HOME=/build USER=reprotest LOGNAME=reprotest TZ=UTC-14 LC_ALL=C LANGUAGE=fr
-  DEB_BUILD_OPTIONS=parallel=$jobs FAKETIME=+400d
+  DEB_BUILD_OPTIONS='parallel=$jobs nocheck' FAKETIME=+400d
   LD_PRELOAD=/usr/lib/\$(dpkg-architecture -qDEB_BUILD_MULTIARCH)/faketime/libfaketime.so.1)
 "\${run[@]}" sh -c 'echo "environment: \$(id -un), \$PWD, \$(date "+%F %T %z"), \$(hostname).\$(cat /proc/sys/kernel/domainname), umask \$(umask), \$(nproc) processors"'
 exec "\${run[@]}" "\$@"
@@ -242,7 +246,7 @@ EOF
         echo \"file order: not varied, disorderfs cannot mount here: \$(tail -1 /build/disorderfs.log)\"
         rmdir $built && ln -s /build/real $built
       fi
-      unshare --net --uts bash /build/varied.sh dpkg-buildpackage -us -uc -b $cross
+      unshare --net --uts bash /build/varied.sh dpkg-buildpackage -us -uc -b $cross $profiles
       status=\$?
       ! mountpoint -q $built || fusermount3 -u $built || umount $built
       exit \$status" >"$tmp/build.log" 2>&1 || status=$?
