@@ -92,7 +92,7 @@ own_mounts bash "$PWD/scripts/scaled-desktops.sh" "$@"
 out=${1:-$(mktemp -d)}
 mkdir -p "$out"
 deb=$(echo "$kept"/newton-fractal_*_amd64.deb)
-[ -f "$deb" ] || { echo "no Debian package in build/debian-repository/: the test command makes it" >&2; exit 1; }
+[ -f "$deb" ] || { echo "no Debian package in $kept: the test command makes it" >&2; exit 1; }
 work=$(mktemp -d)
 # shellcheck disable=SC2016 # expanded when the script exits
 on_exit 'umount -R "$work"/*/root 2>/dev/null || true; rm -rf "$work"'

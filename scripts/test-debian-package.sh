@@ -7,7 +7,7 @@
 #
 # Debian's own checks on the Debian packages that the release ships, as
 # the release's test (scripts/test-release.sh) kept them in
-# build/debian-repository/:
+# build/release/:
 #
 #   lintian      lintian on the shipped .changes (the source package and
 #                the binary packages), pedantic tags too: none may remain

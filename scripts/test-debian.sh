@@ -22,7 +22,7 @@
 #   package RELEASE  the release's Debian package, from the signed apt
 #                    repository that the release's test
 #                    (scripts/test-release.sh) keeps in
-#                    build/debian-repository/, installed by apt into a
+#                    build/release/, installed by apt into a
 #                    minimal root of RELEASE, and its program checked there
 #
 # Roots need root: run as another user, it skips (tests/assert.sh), and so

@@ -21,17 +21,17 @@
 # setup program itself, carry Authenticode signatures that
 # osslsigncode verifies against that authority, and once their signatures
 # are removed they are the first clone's bytes. The second passes what its
-# users check (tests/SignedReleaseTest.sh), and the signed setup program's
-# whole life under Wine (tests/InstallerTest.sh). It is kept in
-# build/debian-repository/, for the Debian checks on what ships
-# (scripts/test-debian.sh, scripts/test-debian-package.sh).
+# users check (tests/SignedReleaseTest.sh). It is kept in build/release/,
+# the authority's certificate beside it, for the checks on what ships: the
+# Debian ones (scripts/test-debian.sh, scripts/test-debian-package.sh) and
+# the signed setup program's whole life under Wine (scripts/test-windows.sh
+# installer).
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/process.sh
 source scripts/lib/node.sh
-source scripts/lib/x.sh
 source scripts/lib/keys.sh
 source scripts/lib/setup.sh
 source tests/assert.sh
@@ -45,7 +45,7 @@ tmp=$(mktemp -d)
 # shellcheck disable=SC2016 # expanded when the script exits
 on_exit 'rm -rf "$tmp"'
 
-setup_check release node windows capture
+setup_check release node windows
 
 # A throwaway OpenPGP key, and a throwaway authority with its
 # code-signing certificate.
@@ -115,20 +115,12 @@ done
 for dist in "$one" "$two"; do
   (cd "$dist" && sha256sum --check --quiet SHA256SUMS) || fail "$dist/SHA256SUMS does not hold"
 done
-# The signed release is what the Debian checks take their packages and
-# repository from.
-rm -rf build/debian-repository
-cp -a "$two" build/debian-repository
+# The signed release is what the checks on what ships take their files
+# from.
+rm -rf "$kept" "$kept_authority"
+cp -a "$two" "$kept"
+cp "$authority/ca.pem" "$kept_authority"
 bash tests/AuthenticodeTest.sh "$one" "$two" "$authority/ca.pem"
-# The signed setup program's whole life under Wine, on a private X server:
-# what it installs, the uninstaller too, carries the authority's signature.
-unzip -q "$two/$windows.zip" -d "$tmp/signed-zip"
-# This machine's build, which the test command made, has the capture tool.
-[ -x build/tools/capture-window ] || abort "this machine's build (build/) has no capture tool: scripts/test.sh makes it"
-start_xvfb
-NEWTON_AUTHENTICODE_CA=$authority/ca.pem NEWTON_WINDOWS_SETUP=$two/$windows-setup.exe \
-  NEWTON_WINDOWS_PROGRAM=$tmp/signed-zip/$windows/newton-fractal.exe \
-  bash tests/InstallerTest.sh "$PWD/build/tools/capture-window" "$version"
 bash tests/SignedReleaseTest.sh "$two"
 
 # zip_holds ZIP FILE...: the zip holds its folder with exactly these files.

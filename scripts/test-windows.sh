@@ -4,7 +4,8 @@
 #
 #   scripts/test-windows.sh tests | wine | wine-root | scaled | installer
 #
-# The Windows program under Wine, which scripts/build-windows.sh built,
+# The Windows program under Wine, which scripts/build-windows.sh built (the
+# installer: the signed release's, which scripts/test-release.sh keeps),
 # each part on a private X server and in a Wine prefix of its own, so that
 # the parts run side by side:
 #
@@ -15,7 +16,9 @@
 #              as root
 #   scaled     the window tests on a display scaled to 150 %, under that
 #              Wine 10, which scales as Windows does; entered as root
-#   installer  the setup program's whole life, in a prefix of its own
+#   installer  the signed release's setup program's whole life, in a
+#              prefix of its own: what it installs, the uninstaller too,
+#              carries the release's signature
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
@@ -76,6 +79,13 @@ case "$part" in
     env "${programs[@]}" NEWTON_SCALED_WINE="$PWD/tools/trixie-wine.sh" NEWTON_SCALED_WINEPREFIX="$prefix" \
       build/tests/window-tests --gtest_filter='ScaledWineTest.*' ;;
   installer)
-    env "${programs[@]}" NEWTON_WINDOWS_SETUP="$dir/$name-setup.exe" \
+    [ -f "$kept/$name-setup.exe" ] && [ -f "$kept_authority" ] ||
+      abort "no signed release in $kept: scripts/test-release.sh makes it"
+    zip=$(mktemp -d)
+    # shellcheck disable=SC2016 # expanded when the script exits
+    on_exit 'rm -rf "$zip"'
+    unzip -q "$kept/$name.zip" -d "$zip"
+    NEWTON_AUTHENTICODE_CA=$kept_authority NEWTON_WINDOWS_SETUP=$kept/$name-setup.exe \
+      NEWTON_WINDOWS_PROGRAM=$zip/$name/newton-fractal.exe \
       bash tests/InstallerTest.sh "$PWD/build/tools/capture-window" "$(project_version)" ;;
 esac

@@ -9,6 +9,14 @@
 # shellcheck disable=SC2034 # read by the scripts that source this
 newton_cache=${XDG_CACHE_HOME:-$HOME/.cache}/newton-fractal
 
+# The signed release that the release's test keeps (scripts/test-release.sh)
+# for the checks on what ships, and the certificate of the throwaway
+# authority that signed its Windows files.
+# shellcheck disable=SC2034 # read by the scripts that source this
+kept=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/release
+# shellcheck disable=SC2034
+kept_authority=$kept-authority.pem
+
 # The platforms besides this machine, written once in cmake/Platforms.cmake.
 platforms_table=$(dirname "${BASH_SOURCE[0]}")/../../cmake/Platforms.cmake
 

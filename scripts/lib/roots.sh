@@ -189,11 +189,6 @@ multiarch_root() {
 # The project's tree, which a root sees at the same path.
 roots_tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
-# The release's signed repository, as the release's test keeps it
-# (scripts/test-release.sh), for the Debian checks on what ships.
-# shellcheck disable=SC2034 # read by the scripts that source this
-kept=$roots_tree/build/debian-repository
-
 # add_release_repository ROOT [TYPE...]: the release's signed repository
 # in ROOT's apt sources, as docs/releases.md tells a user to add it, for
 # its packages (deb) or the TYPEs given (deb deb-src: its source too).
