@@ -79,8 +79,9 @@ case "$part" in
     env "${programs[@]}" NEWTON_SCALED_WINE="$PWD/tools/trixie-wine.sh" NEWTON_SCALED_WINEPREFIX="$prefix" \
       build/tests/window-tests --gtest_filter='ScaledWineTest.*' ;;
   installer)
-    [ -f "$kept/$name-setup.exe" ] && [ -f "$kept_authority" ] ||
+    if [ ! -f "$kept/$name-setup.exe" ] || [ ! -f "$kept_authority" ]; then
       abort "no signed release in $kept: scripts/test-release.sh makes it"
+    fi
     zip=$(mktemp -d)
     # shellcheck disable=SC2016 # expanded when the script exits
     on_exit 'rm -rf "$zip"'
