@@ -13,11 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -49,6 +51,48 @@ const TitleBar* LoadedTitleBar(int pid)
 // How far down weston's output a spot on its panel lies, where no window
 // goes.
 const int panelY = 8;
+
+// A process's state (its letter: R running, S asleep, ...) and the
+// processor time it has used, in clock ticks, from /proc.
+struct ProcessUse {
+    char state = '?';
+    long long ticks = -1;
+    bool operator==(const ProcessUse& o) const { return state == o.state && ticks == o.ticks; }
+};
+ProcessUse Use(int pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ProcessUse use;
+    const size_t name = stat.rfind(')');
+    if (name == std::string::npos)
+        return use;
+    // After the name: the state (field 3), then on to utime and stime
+    // (fields 14 and 15).
+    std::istringstream fields(stat.substr(name + 2));
+    std::string field;
+    for (int i = 3; i <= 15 && fields >> field; i++) {
+        if (i == 3)
+            use.state = field[0];
+        else if (i == 14)
+            use.ticks = std::stoll(field);
+        else if (i == 15)
+            use.ticks += std::stoll(field);
+    }
+    return use;
+}
+
+// SDL 3 with libdecor's GTK plugin (Debian testing's sdl2-compat) now and
+// then never finishes making the window on a busy machine: the program
+// waits in SDL_CreateWindow for ever, for an event that weston, idle, never
+// sends. Without the plugin it did not happen in 30 starts on a loaded
+// machine; with it, in about one start in three. A slow start is told
+// from it by the processes: after this long asleep, both of them, without
+// using any processor time, the window will not come.
+// A hang seen with hungAfter was one each time, 40 s later too; a start
+// hangs again as often as the first, so the program has hungStarts.
+constexpr std::chrono::seconds hungAfter {3};
+const int hungStarts = 3;
 
 // Whether the picture lies anywhere in the capture of a screen width
 // pixels wide, and where its top left corner is.
@@ -177,19 +221,66 @@ protected:
                 {"DISPLAY", ""}};
     }
 
+    // The program on weston with its SDL calls recorded in trace, until
+    // done() says yes. Started again, up to three starts, if SDL never
+    // finished making its window (hungAfter), which is said on standard
+    // output.
+    void StartTracedUntil(const std::string& trace, const std::function<bool()>& done,
+                          const std::string& what, int pollMs = 10)
+    {
+        for (int start = 1; start <= hungStarts; start++) {
+            std::remove(trace.c_str());
+            ChildEnv env = OnWeston();
+            env.emplace_back("LD_PRELOAD", SDL_TRACE);
+            env.emplace_back("NEWTON_TRACE", trace);
+            program = StartProgram(env);
+            bool hung = false;
+            ProcessUse was[2];
+            auto quiet = std::chrono::steady_clock::now();
+            ASSERT_TRUE(WaitWhileRunning(
+                program,
+                [&] {
+                    if (done())
+                        return true;
+                    const ProcessUse now[2] = {Use(program.pid), Use(weston.pid)};
+                    if (!InCreateWindow(trace) || now[0].state != 'S' || now[1].state != 'S' ||
+                        !(now[0] == was[0]) || !(now[1] == was[1])) {
+                        was[0] = now[0];
+                        was[1] = now[1];
+                        quiet = std::chrono::steady_clock::now();
+                    }
+                    return hung = std::chrono::steady_clock::now() - quiet > hungAfter;
+                },
+                what, pollMs))
+                << "the program";
+            if (!hung)
+                return;
+            program.Kill();
+            std::printf("SDL never finished making the window (SDL 3 with libdecor's GTK plugin "
+                        "does so on a busy machine)%s\n",
+                        start < hungStarts ? ": the program is started again" : "");
+        }
+        FAIL() << "SDL never finished making the window, in " << hungStarts << " starts";
+    }
+
+    // Whether the program's last call in trace is SDL_CreateWindow, which
+    // has not returned.
+    static bool InCreateWindow(const std::string& trace)
+    {
+        std::ifstream in(trace);
+        std::string line, last;
+        while (std::getline(in, line))
+            last = line;
+        return last.rfind("CreateWindow ", 0) == 0;
+    }
+
     // The program on weston with its SDL calls recorded in trace, once it
     // has made count calls recorded as line.
     void StartTracedUntil(const std::string& trace, const std::string& line, int count)
     {
-        std::remove(trace.c_str());
-        ChildEnv env = OnWeston();
-        env.emplace_back("LD_PRELOAD", SDL_TRACE);
-        env.emplace_back("NEWTON_TRACE", trace);
-        program = StartProgram(env);
-        ASSERT_TRUE(WaitWhileRunning(
-            program, [&] { return CountLines(trace, line) >= count; },
-            std::to_string(count) + " of \"" + line + "\" in the trace"))
-            << "the program";
+        StartTracedUntil(
+            trace, [&] { return CountLines(trace, line) >= count; },
+            std::to_string(count) + " of \"" + line + "\" in the trace");
     }
 
     // The program, on weston, waits until
@@ -197,12 +288,13 @@ protected:
     // screen's, and says where its top left corner is.
     void StartProgramOnWeston(int& left, int& top)
     {
-        program = StartProgram(OnWeston());
+        const std::string trace = testing::TempDir() + "newton-wayland-shown-" +
+            std::to_string(getpid());
         const std::vector<uint32_t> want = PictureRgb();
-        ASSERT_TRUE(WaitWhileRunning(
-            program, [&] { return FindPicture(x.Capture(output), screenWidth, want, left, top); },
-            "exact finished picture in weston's output", 100))
-            << "the program";
+        StartTracedUntil(
+            trace, [&] { return FindPicture(x.Capture(output), screenWidth, want, left, top); },
+            "exact finished picture in weston's output", 100);
+        std::remove(trace.c_str());
     }
 };
 
