@@ -14,7 +14,7 @@ newton_cache=${XDG_CACHE_HOME:-$HOME/.cache}/newton-fractal
 # authority that signed its Windows files.
 # shellcheck disable=SC2034 # read by the scripts that source this
 kept=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/release
-# shellcheck disable=SC2034
+# shellcheck disable=SC2034 # read by the scripts that source this
 kept_authority=$kept-authority.pem
 
 # The platforms besides this machine, written once in cmake/Platforms.cmake.
