@@ -88,11 +88,11 @@ ProcessUse Use(int pid)
 // sends. Without the plugin it did not happen in 30 starts on a loaded
 // machine; with it, in about one start in three. A slow start is told
 // from it by the processes: after this long asleep, both of them, without
-// using any processor time, the window will not come.
-// A hang seen with hungAfter was one each time, 40 s later too; a start
-// hangs again as often as the first, so the program has hungStarts.
+// using any processor time, the window will not come (every start taken
+// for hung so was still without it 40 s later). A new start hangs as often
+// as the first, so a test gives the program hungStarts.
 constexpr std::chrono::seconds hungAfter {3};
-const int hungStarts = 3;
+const int hungStarts = 5;
 
 // Whether the picture lies anywhere in the capture of a screen width
 // pixels wide, and where its top left corner is.
@@ -222,7 +222,7 @@ protected:
     }
 
     // The program on weston with its SDL calls recorded in trace, until
-    // done() says yes. Started again, up to three starts, if SDL never
+    // done() says yes. Started again, up to hungStarts starts, if SDL never
     // finished making its window (hungAfter), which is said on standard
     // output.
     void StartTracedUntil(const std::string& trace, const std::function<bool()>& done,
@@ -243,8 +243,8 @@ protected:
                     if (done())
                         return true;
                     const ProcessUse now[2] = {Use(program.pid), Use(weston.pid)};
-                    if (!InCreateWindow(trace) || now[0].state != 'S' || now[1].state != 'S' ||
-                        !(now[0] == was[0]) || !(now[1] == was[1])) {
+                    if (now[0].state != 'S' || now[1].state != 'S' || !(now[0] == was[0]) ||
+                        !(now[1] == was[1]) || !InCreateWindow(trace)) {
                         was[0] = now[0];
                         was[1] = now[1];
                         quiet = std::chrono::steady_clock::now();
