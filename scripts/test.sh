@@ -63,14 +63,16 @@ else
   bash scripts/setup.sh test
 fi
 echo "=== set-up: $((SECONDS - start)) s"
-build build -DNEWTON_TESTS=ON -DNEWTON_WERROR=ON -DNEWTON_STAGES=ON
+# CTest runs as many checks at once as this machine has processors; the
+# stages are told how many (tests/stages/).
+jobs=$(job_count)
+build build -DNEWTON_TESTS=ON -DNEWTON_WERROR=ON -DNEWTON_STAGES=ON -DNEWTON_STAGE_JOBS="$jobs"
 echo "=== build: $((SECONDS - start)) s"
 
 start_xvfb
 results=$PWD/build/Testing/results.xml
 rm -f "$results"
 status=0
-jobs=$(job_count)
 # Each check's whole output in the results, which skipped_checks reads.
 ctest --test-dir build --output-on-failure --test-output-size-failed 10000000 \
   --test-output-size-passed 10000000 -j"$jobs" \
