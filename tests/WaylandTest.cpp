@@ -57,7 +57,7 @@ const int panelY = 8;
 struct ProcessUse {
     char state = '?';
     long long ticks = -1;
-    bool operator==(const ProcessUse& o) const { return state == o.state && ticks == o.ticks; }
+    bool operator!=(const ProcessUse& o) const { return state != o.state || ticks != o.ticks; }
 };
 ProcessUse Use(int pid)
 {
@@ -243,8 +243,8 @@ protected:
                     if (done())
                         return true;
                     const ProcessUse now[2] = {Use(program.pid), Use(weston.pid)};
-                    if (now[0].state != 'S' || now[1].state != 'S' || !(now[0] == was[0]) ||
-                        !(now[1] == was[1]) || !InCreateWindow(trace)) {
+                    if (now[0].state != 'S' || now[1].state != 'S' || now[0] != was[0] ||
+                        now[1] != was[1] || !InCreateWindow(trace)) {
                         was[0] = now[0];
                         was[1] = now[1];
                         quiet = std::chrono::steady_clock::now();

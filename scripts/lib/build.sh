@@ -9,16 +9,20 @@
 # shellcheck disable=SC2034 # read by the scripts that source this
 newton_cache=${XDG_CACHE_HOME:-$HOME/.cache}/newton-fractal
 
+# The project's tree, by its absolute path (a root sees it at the same
+# path: scripts/lib/roots.sh).
+project_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
 # The signed release that the release's test keeps (scripts/test-release.sh)
 # for the checks on what ships, and the certificate of the throwaway
 # authority that signed its Windows files.
 # shellcheck disable=SC2034 # read by the scripts that source this
-kept=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/release
+kept=$project_dir/build/release
 # shellcheck disable=SC2034 # read by the scripts that source this
 kept_authority=$kept-authority.pem
 
 # The platforms besides this machine, written once in cmake/Platforms.cmake.
-platforms_table=$(dirname "${BASH_SOURCE[0]}")/../../cmake/Platforms.cmake
+platforms_table=$project_dir/cmake/Platforms.cmake
 
 # platform_rows: the table's rows, one a line: the name, then each field
 # as FIELD=VALUE (STAGES' values joined by commas).

@@ -151,10 +151,10 @@ root_made() {
   [ -f "$ROOT/.newton-root" ]
 }
 
-# root_or_skip: after debian_root, skips (tests/assert.sh) with the reason
-# it kept when the archive could not be read.
+# root_or_skip: after debian_root, skips (tests/assert.sh: exits 77) with
+# the reason it kept when the archive could not be read.
 root_or_skip() {
-  [ -f "$ROOT/.newton-root" ] || skip "$(cat "$ROOT.unreadable")"
+  root_made || skip "$(cat "$ROOT.unreadable")"
 }
 
 # trixie_wine_root: ROOT, the Debian 13 root of Wine 10 that
@@ -185,9 +185,6 @@ buildd_root() {
 multiarch_root() {
   debian_root 12-multiarch bookworm --arch "$(debian_packages | tr '\n' ' ')" --made-by debian.root.12-multiarch
 }
-
-# The project's tree, which a root sees at the same path.
-roots_tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # add_release_repository ROOT [TYPE...]: the release's signed repository
 # in ROOT's apt sources, as docs/releases.md tells a user to add it, for
@@ -230,7 +227,7 @@ fresh_root() {
 in_root() {
   local root=$1
   shift
-  mkdir -p "$root$roots_tree" "$root$newton_cache" "$newton_cache"
+  mkdir -p "$root$project_dir" "$root$newton_cache" "$newton_cache"
   # shellcheck disable=SC2016 # expanded by the inner shell
   exec unshare --mount --propagation private bash -c '
     root=$1 tree=$2 cache=$3
@@ -240,5 +237,5 @@ in_root() {
     mount --rbind /tmp "$root/tmp"
     mount --bind "$tree" "$root$tree"
     mount --bind "$cache" "$root$cache"
-    exec chroot "$root" "$@"' in_root "$root" "$roots_tree" "$newton_cache" "$@"
+    exec chroot "$root" "$@"' in_root "$root" "$project_dir" "$newton_cache" "$@"
 }
