@@ -303,11 +303,11 @@ EOF
     [ -x build/tools/capture-window ] ||
       abort "this machine's build (build/) has no capture tool: scripts/test.sh makes it"
     # One root for every architecture's stage, with the suites that carry
-    # them all.
+    # them all, and what the package brings for each already there.
     multiarch_root
     fresh_root "$ROOT" "$tmp/$arch"
     add_release_repository "$FRESH"
-    if ! bash scripts/in-root.sh "$FRESH" bash -c "dpkg --add-architecture $arch && apt-get update -q &&
+    if ! bash scripts/in-root.sh "$FRESH" bash -c "apt-get update -q ${only_release_repository[*]} &&
       DEBIAN_FRONTEND=noninteractive apt-get install -y newton-fractal:$arch" >"$tmp/apt.log" 2>&1; then
       cat "$tmp/apt.log"
       fail "apt did not install newton-fractal:$arch from the signed repository"

@@ -100,19 +100,6 @@ source_tests() {
     build-clang/tests/unit-tests"
 }
 
-# install_dependencies ROOT SUITE: what the package brings, installed by
-# apt with its defaults (recommended packages too) from the release's
-# repository; then the package alone is removed, for each run to install
-# it afresh. A dependency that the release cannot give is the package's
-# fault, on testing too.
-install_dependencies() {
-  local root=$1
-  # shellcheck disable=SC2310 # a hook of debian_root's: each step's status is tested
-  add_release_repository "$root" || return 1
-  "${run_in[@]}" "$root" bash -c 'apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y newton-fractal &&
-    apt-get purge -y newton-fractal'
-}
-
 # package_of PACKAGE: the installed PACKAGE's name, version and source
 # package.
 package_of() {
@@ -137,9 +124,8 @@ package_tests() {
   root_or_skip
   fresh_root "$ROOT" "$dir"
   add_release_repository "$FRESH"
-  local only_ours=(-o Dir::Etc::SourceList=/etc/apt/sources.list.d/newton-fractal.list
-    -o Dir::Etc::SourceParts=- -o APT::Get::List-Cleanup=false)
-  if ! "${run_in[@]}" "$FRESH" bash -c "apt-get update -q ${only_ours[*]} && apt-get install -y newton-fractal" \
+  if ! "${run_in[@]}" "$FRESH" bash -c "apt-get update -q ${only_release_repository[*]} &&
+    apt-get install -y newton-fractal" \
     >"$dir/apt.log" 2>&1; then
     cat "$dir/apt.log"
     return 1

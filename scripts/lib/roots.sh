@@ -181,10 +181,55 @@ buildd_root() {
 }
 
 # multiarch_root: ROOT, a minimal root of Debian 12 that takes the
-# packages of every architecture the Debian package is built for.
+# packages of every other architecture the Debian package is built for,
+# with what the release's package for each of them brings already there
+# (install_dependencies), made again when what they depend on changes.
 multiarch_root() {
-  debian_root 12-multiarch bookworm --arch "$(debian_packages | tr '\n' ' ')" --made-by debian.root.12-multiarch
+  local archs arch deps=''
+  archs=$(debian_packages | tr '\n' ' ')
+  for arch in $archs; do
+    [ -f "$(echo "$kept"/newton-fractal_*_"$arch".deb)" ] ||
+      abort "no newton-fractal:$arch in $kept: scripts/test-release.sh makes it"
+    deps+=$(dpkg-deb --field "$kept"/newton-fractal_*_"$arch".deb Pre-Depends Depends Recommends Suggests)
+  done
+  debian_root 12-multiarch bookworm --arch "$archs" --key "$(sha256sum <<<"$deps")" \
+    --then install_other_dependencies --made-by debian.root.12-multiarch
 }
+
+# install_dependencies ROOT SUITE [ARCH...]: what the release's package
+# brings (for each ARCH, else for this machine's), installed by apt with
+# its defaults (recommended packages too) from the release's repository;
+# then the package alone is removed, for each run to install it afresh
+# from that repository alone (only_release_repository). A dependency that
+# the release cannot give is the package's fault, on testing too.
+install_dependencies() {
+  local root=$1 packages=(newton-fractal) package
+  shift 2
+  [ $# -eq 0 ] || packages=("${@/#/newton-fractal:}")
+  # shellcheck disable=SC2310 # a hook of debian_root's: each step's status is tested
+  add_release_repository "$root" || return 1
+  for package in "${packages[@]}"; do
+    [[ $package != *:* ]] || bash "$project_dir/scripts/in-root.sh" "$root" dpkg --add-architecture "${package#*:}" ||
+      return 1
+    bash "$project_dir/scripts/in-root.sh" "$root" bash -c "apt-get update -q &&
+      DEBIAN_FRONTEND=noninteractive apt-get install -y $package && apt-get purge -y $package" || return 1
+  done
+}
+
+# install_other_dependencies ROOT SUITE: install_dependencies for every
+# other architecture the Debian package is built for.
+install_other_dependencies() {
+  local archs
+  archs=$(debian_packages) || return 1
+  # shellcheck disable=SC2086 # one architecture a word
+  install_dependencies "$1" "$2" $archs
+}
+
+# shellcheck disable=SC2034 # read by the scripts that source this
+# apt's options that read the release's repository alone: after
+# install_dependencies, nothing else is needed from an archive.
+only_release_repository=(-o Dir::Etc::SourceList=/etc/apt/sources.list.d/newton-fractal.list
+  -o Dir::Etc::SourceParts=- -o APT::Get::List-Cleanup=false)
 
 # add_release_repository ROOT [TYPE...]: the release's signed repository
 # in ROOT's apt sources, as docs/releases.md tells a user to add it, for
