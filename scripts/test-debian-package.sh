@@ -18,6 +18,7 @@
 #                an X server and exits 0 when its window is closed
 #   autopkgtest  autopkgtest runs the source package's debian/tests
 #                against the built packages, in a minimal root of Debian 12
+#                with the tests' dependencies
 #   piuparts     piuparts installs the package into a minimal root of
 #                Debian 12, removes and purges it, and finds nothing left;
 #                and installs the previous release (1.0.0, made from its
@@ -143,10 +144,18 @@ case "$part" in
     ;;
   autopkgtest)
     bash scripts/setup.sh roots release
-    minimal_root
+    # A minimal root with what the shipped tests depend on, and what
+    # autopkgtest needs to unpack the source, already there: made again
+    # when that changes, it leaves autopkgtest only the package to install.
+    tests_control=$(tar -xJOf "$(echo "$kept"/newton-fractal_*.debian.tar.xz)" debian/tests/control)
+    mapfile -t test_depends < <(sed -n '/^Depends:/,/^[^ ]/p' <<<"$tests_control" | sed '1s/^Depends://; /^[^ ]/d' |
+      tr ',' '\n' | sed 's/|.*//; s/(.*)//; s/[[:space:]]//g' | grep -v -x -e '' -e newton-fractal -e '@')
+    debian_root 12-autopkgtest bookworm --made-by debian.autopkgtest dpkg-dev "${test_depends[@]}"
+    root_or_skip
     fresh_root "$ROOT" "$tmp/autopkgtest"
     chroot_mounts "$FRESH"
-    echo "=== autopkgtest ${changes##*/}, in a minimal root of Debian $(cat "$FRESH/etc/debian_version")"
+    echo "=== autopkgtest ${changes##*/}, in a minimal root of Debian $(cat "$FRESH/etc/debian_version")" \
+      "with ${test_depends[*]}"
     status=0
     autopkgtest --output-dir "$tmp/out" "$changes" -- chroot "$FRESH" || status=$?
     cat "$tmp/out/summary" 2>/dev/null || true
