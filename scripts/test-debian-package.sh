@@ -199,11 +199,29 @@ case "$part" in
       profiles=-Pcross,nocheck
       toolchain="crossbuild-essential-$arch"
     fi
-    buildd_root "$arch"
+    # build_tools ROOT SUITE: the varying tools, and what the shipped
+    # source package declares for ARCH, from the signed repository.
+    build_tools() {
+      # shellcheck disable=SC2310 # a hook of debian_root's: each step's status is tested
+      add_release_repository "$1" deb deb-src || return 1
+      bash scripts/in-root.sh "$1" bash -c "{ [ -z '$cross' ] || dpkg --add-architecture $arch; } && apt-get update -q &&
+        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends faketime disorderfs $toolchain &&
+        DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends $cross $profiles newton-fractal"
+    }
+    # A root of build-essential alone, as Debian's build daemons start
+    # from, with build_tools already there: made again when the source
+    # package's Build-Depends change, it leaves apt-get build-dep below
+    # nothing to install.
+    build_depends=$(sed -n '/^Build-Depends/,/^[^ ]/p' "$(echo "$kept"/newton-fractal_*.dsc)")
+    multiarch=()
+    [ -z "$cross" ] || multiarch=(--arch "$arch")
+    debian_root "12-reproducible-$arch" bookworm --variant buildd "${multiarch[@]}" --key "$build_depends" \
+      --then build_tools --made-by "debian.reproducible.$arch"
+    root_or_skip
     fresh_root "$ROOT" "$tmp/reproducible"
     # The source from the signed repository, as a user adds it (deb and
-    # deb-src): apt-get source fetches it, apt-get build-dep installs what
-    # it declares.
+    # deb-src): apt-get source fetches it, apt-get build-dep finds what it
+    # declares installed.
     add_release_repository "$FRESH" deb deb-src
     mkdir -p "$FRESH/build"
     # What the release's build had, and what this one has instead:
@@ -216,8 +234,8 @@ case "$part" in
     jobs=3
     [ "$(job_count)" -ne 3 ] || jobs=2
     echo "=== apt-get source newton-fractal; apt-get build-dep ${cross:+$cross }$profiles newton-fractal; built for $arch in another environment"
-    if ! bash scripts/in-root.sh "$FRESH" bash -c "[ -z '$cross' ] || dpkg --add-architecture $arch
-      apt-get update -q && cd /build && apt-get source newton-fractal && mv newton-fractal-*/ src &&
+    if ! bash scripts/in-root.sh "$FRESH" bash -c "apt-get update -q ${only_release_repository[*]} &&
+      cd /build && apt-get source newton-fractal && mv newton-fractal-*/ src &&
       DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends faketime disorderfs $toolchain &&
       DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends $cross $profiles newton-fractal" \
       >"$tmp/deps.log" 2>&1; then

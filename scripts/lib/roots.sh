@@ -169,15 +169,10 @@ minimal_root() {
   debian_root 12-minimal bookworm --made-by debian.root.12-minimal
 }
 
-# buildd_root [ARCH]: ROOT, a root of Debian 12 that holds
-# build-essential, as Debian's build daemons start from; for another
-# architecture than this machine's, one that takes ARCH's packages too.
+# buildd_root: ROOT, a root of Debian 12 that holds build-essential, as
+# Debian's build daemons start from.
 buildd_root() {
-  if [ -z "${1:-}" ] || [ "$1" = "$(dpkg --print-architecture)" ]; then
-    debian_root 12-buildd bookworm --variant buildd --made-by debian.root.12-buildd
-  else
-    debian_root "12-buildd-$1" bookworm --variant buildd --arch "$1" --made-by "debian.reproducible.$1"
-  fi
+  debian_root 12-buildd bookworm --variant buildd --made-by debian.root.12-buildd
 }
 
 # multiarch_root: ROOT, a minimal root of Debian 12 that takes the
