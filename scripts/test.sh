@@ -33,6 +33,7 @@ shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/x.sh
+source scripts/lib/cputime.sh
 
 labels=()
 scope=all
@@ -51,6 +52,8 @@ while [ $# -gt 0 ]; do
 done
 
 start=$SECONDS
+time_group_start test
+on_exit time_group_end
 # Everything the run installs, in one apt transaction, first: no stage
 # installs anything (scripts/setup.sh, within a stage, only checks).
 if [ "$scope" = all ]; then
@@ -101,11 +104,8 @@ skipped=$(skipped_checks)
 count=0
 [ -z "$skipped" ] || count=$(wc -l <<<"$skipped")
 [ "$count" -eq 0 ] || [ -z "$no_skips" ] || status=1
-# The processor time of everything the run started: times, in this shell
-# (in a pipe it would be a new process's, none).
-times >"$results.times"
-summary="=== all: $((SECONDS - start)) s, processor time $(awk 'NR == 2 { gsub(/s/, ""); split($0, t, / |m/)
-  printf "%d s", t[1] * 60 + t[2] + t[3] * 60 + t[4] }' "$results.times")"
+time_group_measure
+summary="=== all: $((SECONDS - start)) s, processor time ${time_seconds%.*} s"
 if [ "$count" -eq 0 ]; then
   summary+=", nothing skipped"
 else
