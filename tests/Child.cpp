@@ -130,7 +130,7 @@ testing::AssertionResult WaitWhileRunning(Child& child, const std::function<bool
 Child StartProgram(const ChildEnv& env, const std::vector<std::string>& args)
 {
     const char* named = std::getenv("NEWTON_PROGRAM");
-    std::vector<std::string> argv = {named != nullptr ? named : NEWTON_FRACTAL};
+    std::vector<std::string> argv = {named != nullptr ? named : programPath};
     argv.insert(argv.end(), args.begin(), args.end());
     return Child::Start(argv, env);
 }

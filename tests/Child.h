@@ -4,9 +4,10 @@
 #pragma once
 
 // The tests' harness: children (the real program among them) with their
-// environment, the one wait policy (Wait.h) and the off-screen set-up
-// (OffScreen.h).
+// environment, where the build keeps what they run (BuildPaths.h), the one
+// wait policy (Wait.h) and the off-screen set-up (OffScreen.h).
 
+#include "BuildPaths.h"
 #include "OffScreen.h"
 #include "Wait.h"
 

@@ -3,6 +3,7 @@
 
 #include "KnownPicture.h"
 
+#include "BuildPaths.h"
 #include "Sha256.h"
 
 #include <cstdio>
@@ -23,7 +24,7 @@ const std::vector<CColor>& KnownPicture()
 {
     static const std::vector<CColor> picture = [] {
         std::vector<CColor> kept(picturePixels);
-        std::ifstream in(PICTURE_KEPT, std::ios::binary);
+        std::ifstream in(keptPicturePath, std::ios::binary);
         if (in.read(reinterpret_cast<char*>(kept.data()), std::streamsize(Bytes(kept))) &&
             Sha256Hex(kept.data(), Bytes(kept)) == PICTURE_SHA256)
             return kept;
@@ -31,11 +32,11 @@ const std::vector<CColor>& KnownPicture()
         if (Sha256Hex(computed.data(), Bytes(computed)) == PICTURE_SHA256) {
             // Written aside and renamed: a test process that reads at the
             // same time sees the whole file or none.
-            std::string aside = std::string(PICTURE_KEPT) + "." + std::to_string(getpid());
+            std::string aside = std::string(keptPicturePath) + "." + std::to_string(getpid());
             std::ofstream(aside, std::ios::binary)
                 .write(reinterpret_cast<const char*>(computed.data()),
                        std::streamsize(Bytes(computed)));
-            std::rename(aside.c_str(), PICTURE_KEPT);
+            std::rename(aside.c_str(), keptPicturePath);
         }
         return computed;
     }();

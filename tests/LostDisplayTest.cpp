@@ -59,7 +59,7 @@ protected:
                                 {"WAYLAND_DISPLAY", ""},
                                 {"SDL_VIDEODRIVER", ""},
                                 {"SDL_RENDER_DRIVER", ""},
-                                {"LD_PRELOAD", SDL_TRACE},
+                                {"LD_PRELOAD", sdlTracePath},
                                 {"NEWTON_TRACE", trace}});
         ASSERT_TRUE(WaitWhileRunning(
             program, [&] { return CountLines(trace, line) >= count; },

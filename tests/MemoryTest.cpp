@@ -19,7 +19,7 @@ void RunUntilClosed(int rows, ChildEnv env, std::vector<std::string> prefix = {}
 {
     env.insert(env.end(), offScreen.begin(), offScreen.end());
     env.emplace_back("NEWTON_TRACE_QUIT", "present:" + std::to_string(rows));
-    prefix.emplace_back(NEWTON_FRACTAL);
+    prefix.emplace_back(programPath);
     Child child = Child::Start(prefix, env);
     ChildResult r;
     if (!child.WaitFor(r)) {
@@ -43,9 +43,10 @@ std::string ReadFile(const std::string& path)
 TEST(MemcheckTest, RunHasNoMemoryErrors)
 {
     const std::string log = testing::TempDir() + "newton-memcheck-" + std::to_string(getpid());
-    RunUntilClosed(40, {{"LD_PRELOAD", SDL_TRACE}},
+    RunUntilClosed(40, {{"LD_PRELOAD", sdlTracePath}},
                    {VALGRIND, "--error-exitcode=1",
-                    std::string("--suppressions=") + VALGRIND_SUPPRESSIONS, "--log-file=" + log});
+                    std::string("--suppressions=") + valgrindSuppressionsPath,
+                    "--log-file=" + log});
     const std::string text = ReadFile(log);
     EXPECT_NE(text.find("ERROR SUMMARY: 0 errors"), std::string::npos) << text;
 }
@@ -55,9 +56,9 @@ TEST(MemcheckTest, RunHasNoMemoryErrors)
 long OwnAllocations(int rows)
 {
     const std::string file = testing::TempDir() + "newton-allocations-" + std::to_string(getpid());
-    RunUntilClosed(
-        rows,
-        {{"LD_PRELOAD", std::string(SDL_TRACE) + ":" + ALLOC_COUNT}, {"NEWTON_ALLOCATIONS", file}});
+    RunUntilClosed(rows,
+                   {{"LD_PRELOAD", std::string(sdlTracePath) + ":" + allocCountPath},
+                    {"NEWTON_ALLOCATIONS", file}});
     const std::string text = ReadFile(file);
     return text.empty() ? -1 : std::stol(text);
 }

@@ -44,7 +44,7 @@ TEST(ProgramTest, InterruptEndsTheRunCleanly)
     // window shows; before that the signal would simply kill the process.
     std::string trace = testing::TempDir() + "newton-interrupt-" + std::to_string(getpid());
     ChildEnv env = offScreen;
-    env.emplace_back("LD_PRELOAD", SDL_TRACE);
+    env.emplace_back("LD_PRELOAD", sdlTracePath);
     env.emplace_back("NEWTON_TRACE", trace);
     Child child = StartProgram(env);
     ASSERT_TRUE(WaitUntil([&] {
@@ -68,7 +68,7 @@ std::vector<std::string> Traced(const std::string& quit, int eventsBeforeQuit,
 {
     std::string trace = testing::TempDir() + "newton-trace-" + std::to_string(getpid());
     ChildEnv env = offScreen;
-    env.emplace_back("LD_PRELOAD", SDL_TRACE);
+    env.emplace_back("LD_PRELOAD", sdlTracePath);
     env.emplace_back("NEWTON_TRACE", trace);
     env.emplace_back("NEWTON_TRACE_QUIT", quit);
     env.emplace_back("NEWTON_TRACE_EVENTS_BEFORE_QUIT", std::to_string(eventsBeforeQuit));

@@ -231,7 +231,7 @@ protected:
         for (int start = 1; start <= hungStarts; start++) {
             std::remove(trace.c_str());
             ChildEnv env = OnWeston();
-            env.emplace_back("LD_PRELOAD", SDL_TRACE);
+            env.emplace_back("LD_PRELOAD", sdlTracePath);
             env.emplace_back("NEWTON_TRACE", trace);
             program = StartProgram(env);
             bool hung = false;

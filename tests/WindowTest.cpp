@@ -153,7 +153,7 @@ TEST_F(WindowTest, ShowsThePictureRowByRowAndClosesWhenIdle)
     const std::string trace = testing::TempDir() + "newton-window-trace-" +
         std::to_string(getpid());
     const int half = pictureHeight / 2;
-    Start({{"LD_PRELOAD", SDL_TRACE},
+    Start({{"LD_PRELOAD", sdlTracePath},
            {"NEWTON_TRACE", trace},
            {"NEWTON_TRACE_STOP", "present:" + std::to_string(half) + " delay:1"}});
     int width, height;
@@ -224,8 +224,9 @@ TEST_F(WindowTest, CloseWhileDrawingStopsAtOnce)
     // while the close request reaches the X server; it changes nothing
     // else.
     std::string trace = testing::TempDir() + "newton-window-trace-" + std::to_string(getpid());
-    Start(
-        {{"LD_PRELOAD", SDL_TRACE}, {"NEWTON_TRACE", trace}, {"NEWTON_TRACE_STOP", "present:100"}});
+    Start({{"LD_PRELOAD", sdlTracePath},
+           {"NEWTON_TRACE", trace},
+           {"NEWTON_TRACE_STOP", "present:100"}});
     ASSERT_TRUE(program.WaitUntilStopped()) << "the program did not stop while drawing";
     std::string why;
     int rows = FinishedRows(x.Capture(window), Want(), why);
@@ -308,7 +309,7 @@ TEST(NoVideoTest, OffScreenDriverNamedRunsWithoutADisplay)
                                   {"SDL_FRAMEBUFFER_ACCELERATION", "0"},
                                   {"DISPLAY", ""},
                                   {"WAYLAND_DISPLAY", ""},
-                                  {"LD_PRELOAD", SDL_TRACE},
+                                  {"LD_PRELOAD", sdlTracePath},
                                   {"NEWTON_TRACE", trace}});
     const testing::AssertionResult shown = WaitWhileRunning(
         program, [&] { return CountLines(trace, "RenderPresent renderer") > 0; }, "a row shown");
