@@ -52,7 +52,7 @@ source_archive | gzip -9n >"$tmp/newton-fractal_$version.orig.tar.gz"
 tar -xzf "$tmp/newton-fractal_$version.orig.tar.gz" -C "$tmp"
 cmake -S "$src" -B "$tmp/configure" -DNEWTON_TESTS=OFF >/dev/null
 cp -a "$tmp/configure/debian" "$src/debian"
-build_depends=$(sed -n '/^Build-Depends:/,/^[^ ]/p' "$src/debian/control" | sed '$d')
+build_depends=$(control_field "$src/debian/control" Build-Depends)
 
 # install_build_depends ROOT: the Build-Depends, from the package's own
 # control file, without what they only recommend; for another

@@ -147,8 +147,8 @@ case "$part" in
     # A minimal root with what the shipped tests depend on, and what
     # autopkgtest needs to unpack the source, already there: made again
     # when that changes, it leaves autopkgtest only the package to install.
-    tests_control=$(tar -xJOf "$(echo "$kept"/newton-fractal_*.debian.tar.xz)" debian/tests/control)
-    mapfile -t test_depends < <(sed -n '/^Depends:/,/^[^ ]/p' <<<"$tests_control" | sed '1s/^Depends://; /^[^ ]/d' |
+    tar -xJf "$(echo "$kept"/newton-fractal_*.debian.tar.xz)" -C "$tmp" debian/tests/control
+    mapfile -t test_depends < <(control_field "$tmp/debian/tests/control" Depends | sed '1s/^Depends://' |
       tr ',' '\n' | sed 's/|.*//; s/(.*)//; s/[[:space:]]//g' | grep -v -x -e '' -e newton-fractal -e '@')
     debian_root 12-autopkgtest bookworm --made-by debian.autopkgtest dpkg-dev "${test_depends[@]}"
     root_or_skip
@@ -212,7 +212,7 @@ case "$part" in
     # from, with build_tools already there: made again when the source
     # package's Build-Depends change, it leaves apt-get build-dep below
     # nothing to install.
-    build_depends=$(sed -n '/^Build-Depends/,/^[^ ]/p' "$(echo "$kept"/newton-fractal_*.dsc)")
+    build_depends=$(control_field "$(echo "$kept"/newton-fractal_*.dsc)" Build-Depends)
     multiarch=()
     [ -z "$cross" ] || multiarch=(--arch "$arch")
     debian_root "12-reproducible-$arch" bookworm --variant buildd "${multiarch[@]}" --key "$build_depends" \

@@ -119,7 +119,7 @@ wrapper() {
 # package_tests RELEASE
 package_tests() {
   local release=$1 suite=${suites[$1]} dir=$tmp/$1 deps
-  deps=$(dpkg-deb --field "$deb" Pre-Depends Depends Recommends Suggests | sha256sum)
+  deps=$(depends_key "$deb")
   debian_root "$release-deb" "$suite" --key "$deps" --then install_dependencies --made-by "debian.package.$release"
   root_or_skip
   fresh_root "$ROOT" "$dir"

@@ -155,6 +155,13 @@ clone_tree() {
   git -C "$1" checkout -q --detach "$commit"
 }
 
+# control_field FILE FIELD: FIELD as FILE, in Debian's control format,
+# writes it: its first line and the lines that continue it.
+control_field() {
+  awk -v field="$2:" 'on && /^[ \t]/ { print; next } { on = 0 }
+    !seen && index($0, field) == 1 { print; on = 1; seen = 1 }' "$1"
+}
+
 # source_archive: the source archive of the tree's tracked files as they
 # are (tree_commit) as a tar stream, in newton-fractal-VERSION/.
 source_archive() {

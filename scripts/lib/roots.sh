@@ -180,15 +180,25 @@ buildd_root() {
 # with what the release's package for each of them brings already there
 # (install_dependencies), made again when what they depend on changes.
 multiarch_root() {
-  local archs arch deps=''
+  local archs arch debs=()
   archs=$(debian_packages | tr '\n' ' ')
   for arch in $archs; do
-    [ -f "$(echo "$kept"/newton-fractal_*_"$arch".deb)" ] ||
-      abort "no newton-fractal:$arch in $kept: scripts/test-release.sh makes it"
-    deps+=$(dpkg-deb --field "$kept"/newton-fractal_*_"$arch".deb Pre-Depends Depends Recommends Suggests)
+    debs+=("$(echo "$kept"/newton-fractal_*_"$arch".deb)")
+    [ -f "${debs[-1]}" ] || abort "no newton-fractal:$arch in $kept: scripts/test-release.sh makes it"
   done
-  debian_root 12-multiarch bookworm --arch "$archs" --key "$(sha256sum <<<"$deps")" \
+  debian_root 12-multiarch bookworm --arch "$archs" --key "$(depends_key "${debs[@]}")" \
     --then install_other_dependencies --made-by debian.root.12-multiarch
+}
+
+# depends_key DEB...: a digest of what the packages DEB bring (their
+# Pre-Depends, Depends, Recommends and Suggests), which the roots that
+# install_dependencies fills are made again for when it changes.
+depends_key() {
+  local deb deps=''
+  for deb in "$@"; do
+    deps+=$(dpkg-deb --field "$deb" Pre-Depends Depends Recommends Suggests)
+  done
+  sha256sum <<<"$deps"
 }
 
 # install_dependencies ROOT SUITE [ARCH...]: what the release's package
