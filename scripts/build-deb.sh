@@ -89,7 +89,10 @@ mv "$src" "$FRESH/build/"
 # The whole build, source package and binaries, with no network: unshare
 # gives it a network namespace of its own, with nothing in it.
 build_options="parallel=$(job_count)${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}" binaries=()
-[ ${#cross[@]} -eq 0 ] || { build_options+=" nocheck"; binaries=(-B); }
+if [ ${#cross[@]} -gt 0 ]; then
+  [[ " $build_options " == *" nocheck "* ]] || build_options+=" nocheck"
+  binaries=(-B)
+fi
 bash scripts/in-root.sh "$FRESH" env DEB_BUILD_OPTIONS="$build_options" \
   unshare --net bash -c "cd /build/newton-fractal-$version && dpkg-buildpackage -us -uc ${cross[*]} ${binaries[*]}"
 changes=$(echo "$FRESH"/build/newton-fractal_*_"$arch".changes)

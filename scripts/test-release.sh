@@ -5,7 +5,8 @@
 # Anyone can rebuild a release bit for bit: makes the release of the tree's
 # tracked files as they are, uncommitted changes included (clone_tree,
 # scripts/lib/build.sh), with scripts/release.sh in two clones, in folders of different names and
-# depths, both at once, and compares every file. The clones share
+# depths, both at once (the first's Debian package without the tests that
+# the second's build runs), and compares every file. The clones share
 # this tree's SDL2 for Windows and for the browser, built once, and its
 # sources (build-deps/), so that neither clone builds or fetches them
 # again; that every artifact is free of any folder of this machine's, this
@@ -68,10 +69,14 @@ for clone in "${clones[@]}"; do
 done
 one=${clones[0]}/dist two=${clones[1]}/dist
 
-# The two releases are made at once, each in its own clone.
+# The two releases are made at once, each in its own clone. The first
+# builds its Debian package without the tests that the second's build runs
+# (nocheck): the same tests of the same build twice would prove nothing
+# more, and the same bytes either way show that the tests leave nothing in
+# what ships.
 echo "=== release in ${clones[0]}, unsigned, then signed with OpenPGP"
-(cd "${clones[0]}" && NEWTON_SIGNING_KEY='' NEWTON_AUTHENTICODE_PKCS12='' bash scripts/release.sh \
-  2>"$tmp/unsigned.err" >/dev/null) &
+(cd "${clones[0]}" && NEWTON_SIGNING_KEY='' NEWTON_AUTHENTICODE_PKCS12='' DEB_BUILD_OPTIONS=nocheck \
+  bash scripts/release.sh 2>"$tmp/unsigned.err" >/dev/null) &
 unsigned=$!
 on_exit "pkill -P $unsigned 2>/dev/null || true"
 
@@ -105,13 +110,20 @@ while read -r f; do
   cmp -s "$one/$f" "$two/$f" || fail "$f differs between the two releases"
 done < <(cd "$one" && find . -type f ! -name '*.asc' ! -name InRelease ! -name Release.gpg ! -name "$windows*" \
   ! -name SHA256SUMS ! -name '*.cdx.json' ! -name '*.buildinfo' ! -name '*.changes')
-# The Debian build's record says when it was built, and the .changes
-# gives that record's digests: the rest of each is the same.
+# The Debian build's record says when it was built and with which options
+# (the first without its tests), and the .changes gives that record's
+# digests: the rest of each is the same.
 for f in "$one"/*.buildinfo "$one"/*.changes; do
   f=${f##*/}
-  expect "$f but the build's date" "$(grep -v -e '^Build-Date:' -e '\.buildinfo$' "$two/$f")" \
-    "$(grep -v -e '^Build-Date:' -e '\.buildinfo$' "$one/$f")"
+  expect "$f but the build's date and options" \
+    "$(grep -v -e '^Build-Date:' -e '^ DEB_BUILD_OPTIONS=' -e '\.buildinfo$' "$two/$f")" \
+    "$(grep -v -e '^Build-Date:' -e '^ DEB_BUILD_OPTIONS=' -e '\.buildinfo$' "$one/$f")"
 done
+amd64=$(cd "$one" && echo newton-fractal_*_amd64.buildinfo)
+grep -q '^ DEB_BUILD_OPTIONS=.*nocheck' "$one/$amd64" || fail "the first release's $amd64 says its tests ran"
+if grep -q '^ DEB_BUILD_OPTIONS=.*nocheck' "$two/$amd64"; then
+  fail "the kept release's $amd64 says its tests did not run"
+fi
 for dist in "$one" "$two"; do
   (cd "$dist" && sha256sum --check --quiet SHA256SUMS) || fail "$dist/SHA256SUMS does not hold"
 done
