@@ -170,9 +170,9 @@ case "$part" in
     (cd "$tmp/previous" && apt-ftparchive packages . >Packages)
     echo "=== piuparts ${deb##*/}: installed, removed and purged in a minimal root of Debian 12;" \
       "and ${previous##*/} installed, upgraded to it, purged"
-    tar -C "$ROOT" --exclude=./.newton-root -czf "$tmp/base.tgz" .
+    # piuparts copies the root for each of its runs, and leaves it as it was.
     status=0
-    piuparts --distribution bookworm --basetgz "$tmp/base.tgz" --bindmount "$tmp/previous" \
+    piuparts --distribution bookworm --existing-chroot "$ROOT" --bindmount "$tmp/previous" \
       --extra-repo "deb [trusted=yes] file://$tmp/previous ./" \
       --tmpdir "$tmp" --log-file "$tmp/piuparts.log" "$deb" >/dev/null 2>&1 || status=$?
     grep -E ' (PASS|FAIL|ERROR): |(Unpacking|Setting up) newton-fractal ' "$tmp/piuparts.log" || true
@@ -190,9 +190,8 @@ case "$part" in
       exit 2
     fi
     bash scripts/setup.sh roots release
-    # Without the tests, which the release's two builds ran, and which put
-    # nothing in a .deb: one thing more that differs from the release's
-    # build.
+    # Without the tests, which the kept release's build ran, and which put
+    # nothing in a .deb: one thing more that differs from that build.
     cross="" toolchain="" profiles=-Pnocheck
     if [ "$arch" != "$(dpkg --print-architecture)" ]; then
       cross="-a $arch"
