@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -86,21 +87,29 @@ std::vector<std::string> Traced(const std::string& quit, int eventsBeforeQuit,
 }
 
 // The hash of the frame shown after each row y: rows 0 to y of the
-// picture, and opaque black below. Taken once per test process: each run
-// checks the same 720 frames.
+// picture, and opaque black below. Taken once per test process, in one pass
+// over the picture: each run checks the same 720 frames.
 const std::vector<std::string>& FrameHashes()
 {
     static const std::vector<std::string> hashes = [] {
-        std::vector<std::string> all;
-        std::vector<CColor> frame(picturePixels, CColor(0, 0, 0, 255));
+        const size_t rowSize = size_t(pictureWidth) * sizeof(CColor);
+        const std::vector<CColor> blackRow(pictureWidth, CColor(0, 0, 0, 255));
+        const uint64_t black = BufferHash(blackRow.data(), rowSize);
+        // below[n]: the hash of n black rows.
+        std::vector<uint64_t> below(pictureHeight, 0);
+        for (int n = 1; n < pictureHeight; n++)
+            below[n] = BufferHashJoin(below[n - 1], black, rowSize);
         const std::vector<CColor>& picture = KnownPicture();
+        std::vector<std::string> all;
+        uint64_t drawn = 0;
         for (int y = 0; y < pictureHeight; y++) {
-            std::copy(picture.begin() + RowStart(y), picture.begin() + RowStart(y + 1),
-                      frame.begin() + RowStart(y));
+            drawn = BufferHashJoin(drawn, BufferHash(picture.data() + RowStart(y), rowSize),
+                                   rowSize);
+            const int rest = pictureHeight - 1 - y;
             char hash[17];
             std::snprintf(hash, sizeof hash, "%016llx",
                           static_cast<unsigned long long>(
-                              BufferHash(frame.data(), frame.size() * sizeof(CColor))));
+                              BufferHashJoin(drawn, below[rest], size_t(rest) * rowSize)));
             all.emplace_back(hash);
         }
         return all;
