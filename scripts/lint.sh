@@ -32,10 +32,12 @@ lint_format() {
 # precompiled header.
 # Each check takes a pass over every header a source includes, GoogleTest's
 # among them: about ten seconds a test source. So a source is not read
-# again while its preprocessed text, its command, clang-tidy and its
-# configuration are what they were when it passed, in whichever clone: a
-# file named by their digest says so, kept in the user's cache folder, and
-# forgotten after 30 days unused.
+# again while it and every file it included are what they were when it
+# passed, and its command, clang-tidy and its configuration too, in
+# whichever clone: a file named by the digest of those three lists the
+# digests of the files, kept in the user's cache folder and forgotten after
+# 30 days unused. Checking the list reads the files, not the text a
+# preprocessor would make of them, which takes a second a test source.
 lint_tidy() {
   local dir=build-tidy passed=$newton_cache/clang-tidy-passed
   local version
@@ -77,27 +79,33 @@ lint_tidy() {
 # tidy_one DIR PASSED INDEX: the INDEXth source of DIR's compile database,
 # unless PASSED says it passed as it is.
 tidy_one() {
-  local dir=$1 passed=$2 index=$3 entry file directory command key
+  local dir=$1 passed=$2 index=$3 entry file directory command list new
   # Until it has passed, the source counts as found wanting.
   echo "source $index of $dir/compile_commands.json: clang-tidy did not finish" >"$dir/found/$index"
   entry=$(jq -c ".[$index]" "$dir/compile_commands.json")
   file=$(jq -r .file <<<"$entry")
   directory=$(jq -r .directory <<<"$entry")
   command=$(jq -r .command <<<"$entry")
-  # Comments are kept: a NOLINT is one. The tree's own folder is left out:
-  # another clone of the same commit passes as this one does.
-  key=$({
+  # The tree's own folder is left out: another clone of the same commit
+  # passes as this one does.
+  list=$passed/$({
     clang-tidy --version
     cat .clang-tidy
     echo "$command"
-    (cd "$directory" && eval "$(sed -E 's/ -o [^ ]+//' <<<"$command") -E -C -o -")
   } | sed "s|$PWD/||g" | sha256sum | cut -c1-64)
-  if [ -e "$passed/$key" ]; then
+  new=$list.$BASHPID
+  if [ -f "$list" ] && sha256sum --check --quiet --status "$list" 2>/dev/null; then
     rm "$dir/found/$index"
-    touch "$passed/$key"
+    touch "$list"
   elif clang-tidy -p "$dir" --quiet "$file" >"$dir/found/$index" 2>&1; then
-    rm "$dir/found/$index"
-    touch "$passed/$key"
+    # The source and every file it includes (the compiler's -M), with
+    # their digests, the tree's by their paths in it.
+    (cd "$directory" && eval "$(sed -E 's/ -o [^ ]+//' <<<"$command") -M -MT source -MF -" |
+      sed 's/\\$//' | tr -s ' ' '\n' | grep -v -x -e 'source:' -e '' | xargs realpath -s -- |
+      xargs sha256sum --) | sed "s|  $PWD/|  |" >"$new" &&
+      mv "$new" "$list" && rm "$dir/found/$index" ||
+      echo "source $index of $dir/compile_commands.json: passed, but what it includes could not be listed" \
+        >"$dir/found/$index"
   fi
 }
 
