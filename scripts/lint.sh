@@ -109,9 +109,25 @@ tidy_one() {
   fi
 }
 
-# shell: every shell script, with the files it sources.
+# shell: every shell script, with the files it sources, all of them the
+# tree's. As clang-tidy's, a pass is kept in the user's cache folder, named
+# by the digest of shellcheck, its configuration and every script, and
+# they are not read again while all are the same bytes.
 lint_shell() {
+  local passed=$newton_cache/shellcheck-passed key
+  key=$({
+    shellcheck --version
+    cat .shellcheckrc
+    tree_files '*.sh' .ci/run | xargs -0 sha256sum --
+  } | sha256sum | cut -c1-64)
+  mkdir -p "$passed"
+  find "$passed" -type f -mtime +30 -delete
+  if [ -e "$passed/$key" ]; then
+    touch "$passed/$key"
+    return
+  fi
   tree_files '*.sh' .ci/run | xargs -0 shellcheck --external-sources --format=gcc
+  touch "$passed/$key"
 }
 
 # js: the JavaScript, the page's script in its template, and the service
