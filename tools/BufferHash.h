@@ -30,7 +30,7 @@ inline uint64_t BufferHash(const void* data, size_t size)
 }
 
 // The hash of a buffer of front's bytes followed by back's, back being
-// backSize bytes long.
+// backSize bytes long and front a whole number of 8-byte words.
 inline uint64_t BufferHashJoin(uint64_t front, uint64_t back, size_t backSize)
 {
     uint64_t shift = 1;
