@@ -583,8 +583,10 @@ function newReleaseTakesOverWhole(engine) {
       if (await release() !== 'first')
         throw new Error('the second release ran at the first load after it was published');
       const key = releaseKey(second);
+      // Only the caches' names while the worker changes: opening a cache
+      // that the new worker has just deleted would make it again.
       await waitFor('the second release kept, the first dropped', async () => {
-        const names = Object.keys(await cachedDigests(page));
+        const names = JSON.parse(await page.evaluate('caches.keys().then(JSON.stringify)'));
         return names.length === 1 && names[0].endsWith(key);
       });
       await started(url + noDrawing);
