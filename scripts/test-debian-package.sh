@@ -235,7 +235,6 @@ case "$part" in
     echo "=== apt-get source newton-fractal; apt-get build-dep ${cross:+$cross }$profiles newton-fractal; built for $arch in another environment"
     if ! bash scripts/in-root.sh "$FRESH" bash -c "apt-get update -q ${only_release_repository[*]} &&
       cd /build && apt-get source newton-fractal && mv newton-fractal-*/ src &&
-      DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends faketime disorderfs $toolchain &&
       DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends $cross $profiles newton-fractal" \
       >"$tmp/deps.log" 2>&1; then
       tail -40 "$tmp/deps.log"
