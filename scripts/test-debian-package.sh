@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 #
 #   scripts/test-debian-package.sh lintian|autopkgtest|piuparts|build-depends|arch ARCH|reproducible ARCH
-#   scripts/test-debian-package.sh root minimal|buildd|multiarch
+#   scripts/test-debian-package.sh root minimal|multiarch
 #
 # Debian's own checks on the Debian packages that the release ships, as
 # the release's test (scripts/test-release.sh) kept them in
@@ -13,9 +13,8 @@
 #                the binary packages), pedantic tags too: none may remain
 #                that the packaging does not override with its reason;
 #                hardening-check on the program; its -dbgsym holds the
-#                program's debug symbols; the package resolves here; and
-#                the program unpacked from it shows the exact picture on
-#                an X server and exits 0 when its window is closed
+#                program's debug symbols (the installed program's picture
+#                is debian.package.12's and autopkgtest's)
 #   autopkgtest  autopkgtest runs the source package's debian/tests
 #                against the built packages, in a minimal root of Debian 12
 #                with the tests' dependencies
@@ -59,8 +58,8 @@ start=$SECONDS
 if [ "${1:-}" = root ]; then
   bash scripts/setup.sh roots
   case "${2:-}" in
-    minimal | buildd | multiarch) "${2}_root" ;;
-    *) echo "usage: scripts/test-debian-package.sh root minimal|buildd|multiarch" >&2; exit 2 ;;
+    minimal | multiarch) "${2}_root" ;;
+    *) echo "usage: scripts/test-debian-package.sh root minimal|multiarch" >&2; exit 2 ;;
   esac
   root_or_skip
   echo "=== the root of Debian 12 for Debian's checks, $ROOT: $((SECONDS - start)) s"
@@ -109,18 +108,21 @@ previous_release() {
 part=${1:-}
 case "$part" in
   lintian)
-    bash scripts/setup.sh release test
-    [ -x build/tools/capture-window ] ||
-      abort "this machine's build (build/) has no capture tool: scripts/test.sh makes it"
+    bash scripts/setup.sh release
     # Every architecture's .changes; amd64's holds the source package.
     all_changes=("$kept"/newton-fractal_*.changes)
     echo "=== lintian --pedantic on ${all_changes[*]##*/}"
-    # Every tag, the overridden ones with their reasons; any but the
-    # overridden fails.
-    lintian --pedantic --display-info --display-experimental --show-overrides "${all_changes[@]}" 2>&1 |
-      grep -v '^running with root privileges' || true
-    lintian --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic,experimental "${all_changes[@]}" >/dev/null 2>&1 ||
+    # Every tag, the overridden ones (O:) with their reasons, in one run;
+    # any tag but an overridden one fails: an error, warning, info,
+    # pedantic or experimental one (E:, W:, I:, P:, X:).
+    status=0
+    lintian --pedantic --display-info --display-experimental --show-overrides --fail-on none "${all_changes[@]}" \
+      >"$tmp/lintian.log" 2>&1 || status=$?
+    grep -v '^running with root privileges' "$tmp/lintian.log" || true
+    [ "$status" -eq 0 ] || fail "lintian ended with status $status"
+    if grep -q -E '^[EWIPX]: ' "$tmp/lintian.log"; then
       fail "lintian finds what the packaging neither mends nor overrides"
+    fi
 
     dpkg-deb -x "$deb" "$tmp/root"
     # Control-flow protection is left out: Debian 12's C start-up files do
@@ -135,12 +137,6 @@ case "$part" in
     [ -f "$debug" ] || fail "the -dbgsym package has no $debug for the program's build id $id"
     readelf -S "$debug" 2>/dev/null | grep -q '\.debug_info' || fail "$debug has no debug information"
     expect "the -dbgsym package's version" "$(dpkg-deb --field "$dbgsym" Version)" "$version"
-
-    echo "=== the package resolves here; its program on an X server"
-    apt-get install --simulate "$deb" >"$tmp/apt.log" 2>&1 || fail "apt cannot install it: $(cat "$tmp/apt.log")"
-    grep -q '^Inst newton-fractal ' "$tmp/apt.log" || fail "apt would not install it: $(cat "$tmp/apt.log")"
-    start_xvfb
-    SDL_VIDEODRIVER=x11 show_finished build/tools/capture-window "$tmp/window.ppm" "$tmp/root/usr/bin/newton-fractal"
     ;;
   autopkgtest)
     bash scripts/setup.sh roots release
@@ -296,17 +292,31 @@ EOF
     # as the release's is, in a root with build-essential and what it
     # still declares: the build must fail, for want of that package.
     bash scripts/setup.sh roots release
-    buildd_root
+    left_out=libgtest-dev
+    tar -xJf "$(echo "$kept"/newton-fractal_*.debian.tar.xz)" -C "$tmp" debian/control
+    sed -i "/^ *$left_out /d" "$tmp/debian/control"
+    ! grep -q "$left_out" "$tmp/debian/control" || fail "$left_out is still in the source package's debian/control"
+    # without_left_out ROOT SUITE: what the source package still declares.
+    without_left_out() {
+      mkdir -p "$1/build-depends/debian" &&
+        cp "$tmp/debian/control" "$1/build-depends/debian/" &&
+        bash scripts/in-root.sh "$1" bash -c "apt-get update -q &&
+          DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends /build-depends &&
+          rm -rf /build-depends"
+    }
+    # A root of build-essential and the rest of the Build-Depends, made
+    # again when they change: the build below installs nothing.
+    debian_root 12-build-depends bookworm --variant buildd --key "$(control_field "$tmp/debian/control" Build-Depends)" \
+      --then without_left_out --made-by debian.build-depends
+    root_or_skip
     fresh_root "$ROOT" "$tmp/build-depends"
     mkdir -p "$FRESH/build"
-    cp "$kept"/newton-fractal_*.dsc "$kept"/newton-fractal_*.tar.* "$FRESH/build/"
-    left_out=libgtest-dev
+    cp "$kept"/newton-fractal_*.dsc "$kept"/newton-fractal_*.tar.* "$tmp/debian/control" "$FRESH/build/"
     echo "=== the source package without its Build-Depends $left_out, built with build-essential and the rest"
     status=0
     bash scripts/in-root.sh "$FRESH" bash -c "cd /build && dpkg-source -x newton-fractal_*.dsc src >/dev/null &&
-      sed -i '/^ *$left_out /d' src/debian/control && ! grep -q '$left_out' src/debian/control &&
-      apt-get update -q >/dev/null && DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends ./src >/dev/null &&
-      cd src && unshare --net dpkg-buildpackage -us -uc -b" >"$tmp/build.log" 2>&1 || status=$?
+      cp control src/debian/control && cd src && unshare --net dpkg-buildpackage -us -uc -b" \
+      >"$tmp/build.log" 2>&1 || status=$?
     [ "$status" -ne 0 ] || fail "the build went on without $left_out"
     grep -q 'Could NOT find GTest' "$tmp/build.log" ||
       fail "the build did not fail for want of $left_out: $(tail -30 "$tmp/build.log")"

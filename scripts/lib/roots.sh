@@ -169,12 +169,6 @@ minimal_root() {
   debian_root 12-minimal bookworm --made-by debian.root.12-minimal
 }
 
-# buildd_root: ROOT, a root of Debian 12 that holds build-essential, as
-# Debian's build daemons start from.
-buildd_root() {
-  debian_root 12-buildd bookworm --variant buildd --made-by debian.root.12-buildd
-}
-
 # multiarch_root: ROOT, a minimal root of Debian 12 that takes the
 # packages of every other architecture the Debian package is built for,
 # with what the release's package for each of them brings already there
