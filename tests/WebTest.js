@@ -1080,11 +1080,10 @@ async function main() {
   const name = (engine) => engine[0].toUpperCase() + engine.slice(1);
   try {
     for (const engine of engines) {
-      // As opened, the page draws with SDL's software renderer.
+      // As opened, the page draws with SDL's software renderer; the last
+      // start of ContextLossIsMended draws with it named in the address.
       await check(`WebTest.${name(engine)}.AsOpenedDrawsTheExactPicture`,
         () => drawsThePicture(engine, {}, `${recordedOrigin}/index.html`, false));
-      await check(`WebTest.${name(engine)}.SoftwareRendererDrawsTheExactPicture`,
-        () => drawsThePicture(engine, {}, `${recordedOrigin}/index.html?SDL_RENDER_DRIVER=software`, false));
       await check(`WebTest.${name(engine)}.FailedStartShowsTheErrorLine`,
         () => failedStartShowsTheErrorLine(engine, origin));
       await check(`WebTest.${name(engine)}.ContextLossIsMended`, () => contextLossIsMended(engine, recordedOrigin));
@@ -1099,7 +1098,8 @@ async function main() {
         await check(`WebTest.${name(engine)}.WholePictureInView.${screen.name}`,
           () => wholePictureInView(engine, recordedOrigin, screen));
       }
-      for (const scale of [1, 1.5, 2]) {
+      // At a scale of 1, WholePictureInView.Desktop1920x1080 above.
+      for (const scale of [1.5, 2]) {
         await check(`WebTest.${name(engine)}.PixelForPixelAt${scale * 100}Percent`,
           () => pixelForPixel(engine, origin, scale));
       }
