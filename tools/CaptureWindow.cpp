@@ -25,12 +25,17 @@ int main(int argc, char* argv[])
         return 1;
     }
     const std::vector<uint32_t> want = PictureRgb();
+    const std::vector<uint32_t> lastRow(want.end() - pictureWidth, want.end());
 
     std::vector<uint32_t> got;
     Window window = 0;
+    // The picture is drawn from the top: until its last row shows, the
+    // rest is not read, which under an emulator is minutes of drawing.
     if (!WaitUntil(
             [&] {
-                return (window = x.Find(windowTitle)) != 0 && (got = x.Capture(window)) == want;
+                return (window = x.Find(windowTitle)) != 0 &&
+                    x.Capture(window, pictureHeight - 1, 1) == lastRow &&
+                    (got = x.Capture(window)) == want;
             },
             waitTimeoutMs, 50)) {
         std::fprintf(stderr, "capture-window: the window never showed the finished picture\n");

@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstring>
+
 namespace {
 
 // A window that vanishes between two requests is not an error here.
@@ -92,20 +94,37 @@ void XDisplay::Size(Window window, int& width, int& height)
     height = attributes.height;
 }
 
-std::vector<uint32_t> XDisplay::Capture(Window window)
+std::vector<uint32_t> XDisplay::Capture(Window window, int top, int rows)
 {
     int width, height;
     Size(window, width, height);
+    if (rows < 0)
+        rows = height - top;
     std::vector<uint32_t> out;
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || top < 0 || rows <= 0 || top + rows > height)
         return out;
-    XImage* image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, window, 0, top, width, rows, AllPlanes, ZPixmap);
     if (image == nullptr)
         return out;
-    out.resize(size_t(width) * height);
-    for (int y = 0; y < height; y++)
-        for (int x = 0; x < width; x++)
-            out[x + y * width] = XGetPixel(image, x, y) & 0xFFFFFF;
+    out.resize(size_t(width) * rows);
+    // Words in this machine's byte order are read as they are, a row at a
+    // time: XGetPixel for each of a frame's million pixels is most of a
+    // capture's time, and a wait captures many.
+    const uint32_t one = 1;
+    const int order = *reinterpret_cast<const unsigned char*>(&one) == 1 ? LSBFirst : MSBFirst;
+    if (image->bits_per_pixel == 32 && image->byte_order == order) {
+        for (int y = 0; y < rows; y++) {
+            uint32_t* row = out.data() + size_t(y) * width;
+            std::memcpy(row, image->data + size_t(y) * image->bytes_per_line,
+                        size_t(width) * sizeof(uint32_t));
+            for (int x = 0; x < width; x++)
+                row[x] &= 0xFFFFFF;
+        }
+    } else {
+        for (int y = 0; y < rows; y++)
+            for (int x = 0; x < width; x++)
+                out[x + size_t(y) * width] = XGetPixel(image, x, y) & 0xFFFFFF;
+    }
     XDestroyImage(image);
     return out;
 }

@@ -31,9 +31,10 @@ public:
     // The whole screen, as a window.
     Window Root();
     void Size(Window window, int& width, int& height);
-    // The window's content as 0xRRGGBB words, row by row; empty when the
-    // window has gone.
-    std::vector<uint32_t> Capture(Window window);
+    // The window's content as 0xRRGGBB words, row by row, from row top,
+    // that many rows (all below it unless given); empty when the window
+    // has gone or has no such rows.
+    std::vector<uint32_t> Capture(Window window, int top = 0, int rows = -1);
     // Another client's window laid over this one, as when a user drags a
     // window across it; Uncover takes it away again.
     Window Cover(Window window);
