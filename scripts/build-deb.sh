@@ -10,7 +10,8 @@
 # OUT: the upstream tarball (the source archive), the .debian.tar.xz and
 # .dsc, the program's .deb and its -dbgsym, the .buildinfo and the
 # .changes over them all. With ARCH, another Debian architecture than this
-# machine's, the binary packages for ARCH alone, cross-built as Debian
+# machine's, the binary packages for ARCH alone, from the source package
+# in OUT (which the build without ARCH makes), cross-built as Debian
 # cross-builds (dpkg-buildpackage -a ARCH, Debian's cross toolchain,
 # multiarch Build-Depends, the cross and nocheck profiles: its tests do
 # not run here), with their .buildinfo and .changes.
@@ -47,11 +48,27 @@ on_exit 'umount -R "$tmp/build/root" 2>/dev/null || true; rm -rf "$tmp"'
 version=$(project_version)
 src=$tmp/newton-fractal-$version
 
-# The source: the source archive as the upstream tarball, and debian/.
-source_archive | gzip -9n >"$tmp/newton-fractal_$version.orig.tar.gz"
-tar -xzf "$tmp/newton-fractal_$version.orig.tar.gz" -C "$tmp"
-cmake -S "$src" -B "$tmp/configure" -DNEWTON_TESTS=OFF >/dev/null
-cp -a "$tmp/configure/debian" "$src/debian"
+# The source: the source archive as the upstream tarball, and debian/;
+# for another architecture, the source package that the build for this
+# one made in OUT, as Debian's build daemons take the uploaded one.
+source_package=()
+if [ "$out" != --root ] && [ "$arch" != "$(dpkg --print-architecture)" ]; then
+  source_package=("$out/newton-fractal_$version"-*.dsc "$out/newton-fractal_$version.orig.tar.gz"
+    "$out/newton-fractal_$version"-*.debian.tar.xz)
+  for file in "${source_package[@]}"; do
+    [ -f "$file" ] || {
+      echo "build-deb.sh: no source package $file: scripts/build-deb.sh $out makes it first" >&2
+      exit 1
+    }
+  done
+  mkdir -p "$src"
+  tar -xJf "${source_package[2]}" -C "$src" debian/control
+else
+  source_archive | gzip -9n >"$tmp/newton-fractal_$version.orig.tar.gz"
+  tar -xzf "$tmp/newton-fractal_$version.orig.tar.gz" -C "$tmp"
+  cmake -S "$src" -B "$tmp/configure" -DNEWTON_TESTS=OFF >/dev/null
+  cp -a "$tmp/configure/debian" "$src/debian"
+fi
 build_depends=$(control_field "$src/debian/control" Build-Depends)
 
 # install_build_depends ROOT: the Build-Depends, from the package's own
@@ -83,8 +100,14 @@ if [ "$out" = --root ]; then
 fi
 fresh_root "$ROOT" "$tmp/build"
 mkdir -p "$FRESH/build"
-mv "$tmp/newton-fractal_$version.orig.tar.gz" "$FRESH/build/"
-mv "$src" "$FRESH/build/"
+if [ ${#source_package[@]} -gt 0 ]; then
+  cp "${source_package[@]}" "$FRESH/build/"
+  bash scripts/in-root.sh "$FRESH" bash -c "cd /build && dpkg-source -x ${source_package[0]##*/} newton-fractal-$version" \
+    >/dev/null
+else
+  mv "$tmp/newton-fractal_$version.orig.tar.gz" "$FRESH/build/"
+  mv "$src" "$FRESH/build/"
+fi
 
 # The whole build, source package and binaries, with no network: unshare
 # gives it a network namespace of its own, with nothing in it.
