@@ -1105,11 +1105,20 @@ async function main() {
       }
       await check(`WebTest.${name(engine)}.PageKeepsItsKeysAndWheel`, () => pageKeepsItsInput(engine, origin, false));
       await check(`WebTest.${name(engine)}.PageKeepsItsTouch`, () => pageKeepsItsInput(engine, origin, true));
-      for (const failure of failures)
-        await check(`WebTest.${name(engine)}.FailureIsSaid.${failure.name}`, () => failureIsSaid(engine, failure));
+      // A stalled download is said after ten seconds of nothing, as the
+      // page waits: that check starts first, on a page of its own, and the
+      // checks after it run while it waits.
+      const failureChecks = failures.map((failure) => () =>
+        check(`WebTest.${name(engine)}.FailureIsSaid.${failure.name}`, () => failureIsSaid(engine, failure)));
+      const stalled = failureChecks[failures.findIndex((failure) => failure.status)]();
+      for (const [index, failure] of failures.entries()) {
+        if (!failure.status)
+          await failureChecks[index]();
+      }
       await check(`WebTest.${name(engine)}.NoScriptIsSaid`, () => noScriptIsSaid(engine, origin));
       await check(`WebTest.${name(engine)}.OpenedFromAFile`, () => openedFromAFile(engine));
       await check(`WebTest.${name(engine)}.NewReleaseIsSaid`, () => newReleaseIsSaid(engine));
+      await stalled;
     }
     // Without a display Firefox has no WebGL: the page as opened needs
     // none.
