@@ -38,6 +38,9 @@ prefix=$(mktemp -d)
 # shellcheck disable=SC2016 # expanded when the script exits
 on_exit '"$wineserver" -k 2>/dev/null || true; rm -rf "$prefix"'
 wine_prefix "$prefix"
+# The prefix is whole once wineboot returns; its services would linger for
+# seconds. The server ends them at once, and saves the registry as it goes.
+"$wineserver" -k
 "$wineserver" -w
 
 # run PROGRAM ARG...: a Windows program, which must exit with status 0,
@@ -56,11 +59,17 @@ windows_path() {
   "$wine" cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'
 }
 
-# reg_value KEY NAME: the value's data as reg shows it (a DWORD as 0x…);
-# nothing when the key or value is missing.
+# reg_key KEY: every value of the key as reg shows it, read at once: each
+# reg is a Wine process of its own, which takes most of a second to start.
+reg_key() {
+  "$wine" reg query "$1" 2>/dev/null | tr -d '\r' || true
+}
+
+# reg_value VALUES NAME: the data of NAME among a key's VALUES (reg_key),
+# as reg shows it (a DWORD as 0x…); nothing when the key or value is
+# missing.
 reg_value() {
-  "$wine" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
-    awk -v name="$2" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
+  awk -v name="$2" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }' <<<"$1"
 }
 
 key='Software\Microsoft\Windows\CurrentVersion\Uninstall\NewtonFractal'
@@ -84,18 +93,19 @@ for mode in AllUsers CurrentUser; do
   run "$setup" /S "/$mode"
   expect "the installed files" "$(ls "$dir" 2>/dev/null)" "$files"
   [ -f "$shortcut" ] || fail "no Start-menu shortcut $menu\\Newton Fractal.lnk"
-  expect DisplayName "$(reg_value "$hive\\$key" DisplayName)" "Newton Fractal"
-  expect DisplayVersion "$(reg_value "$hive\\$key" DisplayVersion)" "$version"
-  expect Publisher "$(reg_value "$hive\\$key" Publisher)" "The Newton fractal developers"
-  expect DisplayIcon "$(reg_value "$hive\\$key" DisplayIcon)" "$folder\\newton-fractal.exe"
-  expect InstallLocation "$(reg_value "$hive\\$key" InstallLocation)" "$folder"
-  expect UninstallString "$(reg_value "$hive\\$key" UninstallString)" "\"$folder\\uninstall.exe\" /$mode"
-  expect QuietUninstallString "$(reg_value "$hive\\$key" QuietUninstallString)" "\"$folder\\uninstall.exe\" /$mode /S"
-  expect NoModify "$(reg_value "$hive\\$key" NoModify)" 0x1
-  expect NoRepair "$(reg_value "$hive\\$key" NoRepair)" 0x1
-  size=$(reg_value "$hive\\$key" EstimatedSize)
+  entry=$(reg_key "$hive\\$key")
+  expect DisplayName "$(reg_value "$entry" DisplayName)" "Newton Fractal"
+  expect DisplayVersion "$(reg_value "$entry" DisplayVersion)" "$version"
+  expect Publisher "$(reg_value "$entry" Publisher)" "The Newton fractal developers"
+  expect DisplayIcon "$(reg_value "$entry" DisplayIcon)" "$folder\\newton-fractal.exe"
+  expect InstallLocation "$(reg_value "$entry" InstallLocation)" "$folder"
+  expect UninstallString "$(reg_value "$entry" UninstallString)" "\"$folder\\uninstall.exe\" /$mode"
+  expect QuietUninstallString "$(reg_value "$entry" QuietUninstallString)" "\"$folder\\uninstall.exe\" /$mode /S"
+  expect NoModify "$(reg_value "$entry" NoModify)" 0x1
+  expect NoRepair "$(reg_value "$entry" NoRepair)" 0x1
+  size=$(reg_value "$entry" EstimatedSize)
   { [[ $size =~ ^0x[0-9a-f]+$ ]] && [ $((size)) -ge 1024 ]; } || fail "EstimatedSize is \"$size\" (KB)"
-  expect "the entry in $other" "$(reg_value "$other\\$key" DisplayName)" ""
+  expect "the entry in $other" "$(reg_value "$(reg_key "$other\\$key")" DisplayName)" ""
 
   for file in "${zipped[@]}"; do
     cmp -s "$dir/$file" "$(dirname "$program")/$file" || fail "the installed $file is not the zip's"
@@ -127,7 +137,7 @@ for mode in AllUsers CurrentUser; do
     expect "what is left in the folder" "$(ls "$dir" 2>/dev/null)" notes.txt
   fi
   [ ! -e "$shortcut" ] || fail "the shortcut is left"
-  expect "the entry after uninstalling" "$(reg_value "$hive\\$key" DisplayName)" ""
+  expect "the entry after uninstalling" "$(reg_value "$(reg_key "$hive\\$key")" DisplayName)" ""
 done
 
 finish
