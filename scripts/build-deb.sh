@@ -53,8 +53,8 @@ src=$tmp/newton-fractal-$version
 # one made in OUT, as Debian's build daemons take the uploaded one.
 source_package=()
 if [ "$out" != --root ] && [ "$arch" != "$(dpkg --print-architecture)" ]; then
-  source_package=("$out/newton-fractal_$version"-*.dsc "$out/newton-fractal_$version.orig.tar.gz"
-    "$out/newton-fractal_$version"-*.debian.tar.xz)
+  dsc=$(echo "$out/newton-fractal_$version"-*.dsc) debian_tar=$(echo "$out/newton-fractal_$version"-*.debian.tar.xz)
+  source_package=("$dsc" "$out/newton-fractal_$version.orig.tar.gz" "$debian_tar")
   for file in "${source_package[@]}"; do
     [ -f "$file" ] || {
       echo "build-deb.sh: no source package $file: scripts/build-deb.sh $out makes it first" >&2
@@ -62,7 +62,7 @@ if [ "$out" != --root ] && [ "$arch" != "$(dpkg --print-architecture)" ]; then
     }
   done
   mkdir -p "$src"
-  tar -xJf "${source_package[2]}" -C "$src" debian/control
+  tar -xJf "$debian_tar" -C "$src" debian/control
 else
   source_archive | gzip -9n >"$tmp/newton-fractal_$version.orig.tar.gz"
   tar -xzf "$tmp/newton-fractal_$version.orig.tar.gz" -C "$tmp"
@@ -102,7 +102,7 @@ fresh_root "$ROOT" "$tmp/build"
 mkdir -p "$FRESH/build"
 if [ ${#source_package[@]} -gt 0 ]; then
   cp "${source_package[@]}" "$FRESH/build/"
-  bash scripts/in-root.sh "$FRESH" bash -c "cd /build && dpkg-source -x ${source_package[0]##*/} newton-fractal-$version" \
+  bash scripts/in-root.sh "$FRESH" bash -c "cd /build && dpkg-source -x ${dsc##*/} newton-fractal-$version" \
     >/dev/null
 else
   mv "$tmp/newton-fractal_$version.orig.tar.gz" "$FRESH/build/"

@@ -110,14 +110,16 @@ while read -r f; do
   cmp -s "$one/$f" "$two/$f" || fail "$f differs between the two releases"
 done < <(cd "$one" && find . -type f ! -name '*.asc' ! -name InRelease ! -name Release.gpg ! -name "$windows*" \
   ! -name SHA256SUMS ! -name '*.cdx.json' ! -name '*.buildinfo' ! -name '*.changes')
-# The Debian build's record says when it was built and with which options
-# (the first without its tests), and the .changes gives that record's
-# digests: the rest of each is the same.
+# record_rest FILE: a .buildinfo or .changes but what the two builds may
+# differ in. The Debian build's record says when it was built and with
+# which options (the first without its tests), and the .changes gives that
+# record's digests: the rest of each is the same.
+record_rest() {
+  grep -v -e '^Build-Date:' -e '^ DEB_BUILD_OPTIONS=' -e '\.buildinfo$' "$1"
+}
 for f in "$one"/*.buildinfo "$one"/*.changes; do
   f=${f##*/}
-  expect "$f but the build's date and options" \
-    "$(grep -v -e '^Build-Date:' -e '^ DEB_BUILD_OPTIONS=' -e '\.buildinfo$' "$two/$f")" \
-    "$(grep -v -e '^Build-Date:' -e '^ DEB_BUILD_OPTIONS=' -e '\.buildinfo$' "$one/$f")"
+  expect "$f but the build's date and options" "$(record_rest "$two/$f")" "$(record_rest "$one/$f")"
 done
 amd64=$(cd "$one" && echo newton-fractal_*_amd64.buildinfo)
 grep -q '^ DEB_BUILD_OPTIONS=.*nocheck' "$one/$amd64" || fail "the first release's $amd64 says its tests ran"

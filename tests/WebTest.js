@@ -1108,13 +1108,11 @@ async function main() {
       // A stalled download is said after ten seconds of nothing, as the
       // page waits: that check starts first, on a page of its own, and the
       // checks after it run while it waits.
-      const failureChecks = failures.map((failure) => () =>
-        check(`WebTest.${name(engine)}.FailureIsSaid.${failure.name}`, () => failureIsSaid(engine, failure)));
-      const stalled = failureChecks[failures.findIndex((failure) => failure.status)]();
-      for (const [index, failure] of failures.entries()) {
-        if (!failure.status)
-          await failureChecks[index]();
-      }
+      const failureCheck = (failure) =>
+        check(`WebTest.${name(engine)}.FailureIsSaid.${failure.name}`, () => failureIsSaid(engine, failure));
+      const stalled = failureCheck(failures.find((failure) => failure.status));
+      for (const failure of failures.filter((failure) => !failure.status))
+        await failureCheck(failure);
       await check(`WebTest.${name(engine)}.NoScriptIsSaid`, () => noScriptIsSaid(engine, origin));
       await check(`WebTest.${name(engine)}.OpenedFromAFile`, () => openedFromAFile(engine));
       await check(`WebTest.${name(engine)}.NewReleaseIsSaid`, () => newReleaseIsSaid(engine));

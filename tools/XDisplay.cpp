@@ -114,11 +114,12 @@ std::vector<uint32_t> XDisplay::Capture(Window window, int top, int rows)
     const int order = *reinterpret_cast<const unsigned char*>(&one) == 1 ? LSBFirst : MSBFirst;
     if (image->bits_per_pixel == 32 && image->byte_order == order) {
         for (int y = 0; y < rows; y++) {
-            uint32_t* row = out.data() + size_t(y) * width;
-            std::memcpy(row, image->data + size_t(y) * image->bytes_per_line,
-                        size_t(width) * sizeof(uint32_t));
-            for (int x = 0; x < width; x++)
-                row[x] &= 0xFFFFFF;
+            const char* from = image->data + size_t(y) * image->bytes_per_line;
+            for (int x = 0; x < width; x++) {
+                uint32_t pixel;
+                std::memcpy(&pixel, from + size_t(x) * sizeof pixel, sizeof pixel);
+                out[x + size_t(y) * width] = pixel & 0xFFFFFF;
+            }
         }
     } else {
         for (int y = 0; y < rows; y++)
