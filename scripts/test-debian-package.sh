@@ -342,6 +342,11 @@ EOF
     multiarch_root
     fresh_root "$ROOT" "$tmp/$arch"
     add_release_repository "$FRESH"
+    # apt as on a machine of this architecture and ARCH alone: the other
+    # architectures' lists, there for their own stages, would make each
+    # apt run here read them all, seconds of work for nothing.
+    printf 'APT::Architectures { "%s"; "%s"; };\n' "$(dpkg --print-architecture)" "$arch" \
+      >"$FRESH/etc/apt/apt.conf.d/50architectures"
     if ! bash scripts/in-root.sh "$FRESH" bash -c "apt-get update -q ${only_release_repository[*]} &&
       DEBIAN_FRONTEND=noninteractive apt-get install -y newton-fractal:$arch" >"$tmp/apt.log" 2>&1; then
       cat "$tmp/apt.log"
