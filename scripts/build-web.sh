@@ -25,6 +25,10 @@ release_epoch
 triplet=wasm32-emscripten
 
 sdl_for "$triplet"
+# Binaryen's optimiser, which the link runs, takes as many threads as the
+# machine has processors, not the jobs that the build is given.
+BINARYEN_CORES=$(job_count)
+export BINARYEN_CORES
 dir=build-$triplet
 # The notices first: the build's service worker keeps every file of web/.
 mkdir -p "$dir/web"
