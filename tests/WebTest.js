@@ -880,6 +880,12 @@ function pageKeepsItsInput(engine, origin, touch) {
   return inBrowser(engine, {}, async (page) => {
     await page.setViewport({ width: 1366, height: 625, deviceScaleFactor: 1, hasTouch: true });
     await page.goto(`${origin}/index.html`);
+    // A browser that says it has no touch screen here takes a driver's
+    // finger as no finger (WebKit's, a mouse) or scrolls nothing by it
+    // (Firefox's): asked first, it is skipped at once, not after a drag and
+    // a wait for a scroll that cannot come.
+    if (touch && !await page.evaluate('navigator.maxTouchPoints'))
+      throw unsupported('this browser has no touch screen here (navigator.maxTouchPoints is 0): no finger scrolls it');
     await lastRowDrawn(page);
     const at = JSON.parse(await page.evaluate(`(() => {
       const link = (id) => Object.assign(document.createElement('a'), { id, href: '#' + id, textContent: id });
