@@ -36,21 +36,16 @@ needs_x
 
 prefix=$(mktemp -d)
 # shellcheck disable=SC2016 # expanded when the script exits
-on_exit '"$wineserver" -k 2>/dev/null || true; rm -rf "$prefix"'
-wine_prefix "$prefix"
-# The prefix is whole once wineboot returns; its services would linger for
-# seconds. The server ends them at once, and saves the registry as it goes.
-"$wineserver" -k
-"$wineserver" -w
+on_exit 'rm -rf "$prefix"'
+# One server for the prefix, all along: each program and query finds it
+# up, with Wine's services, rather than waiting for it to end after each
+# and starting it again.
+start_wine "$prefix"
 
-# run PROGRAM ARG...: a Windows program, which must exit with status 0,
-# and then every process it leaves behind to its end: the uninstaller
-# copies itself to TEMP and returns at once. This prefix's server is not a
-# persistent one, so the wait ends.
+# run PROGRAM ARG...: a Windows program, which must exit with status 0.
 run() {
   local status=0
   "$wine" "$@" </dev/null >/dev/null 2>&1 || status=$?
-  "$wineserver" -w
   [ "$status" -eq 0 ] || fail "$* exited with status $status"
 }
 
@@ -73,6 +68,20 @@ reg_value() {
 }
 
 key='Software\Microsoft\Windows\CurrentVersion\Uninstall\NewtonFractal'
+
+# uninstalled: whether nothing of the program's is left for this mode: no
+# shortcut, no entry, and its folder gone, or, for one user, holding only
+# the user's file.
+uninstalled() {
+  [ ! -e "$shortcut" ] || return 1
+  if [ "$mode" = AllUsers ]; then
+    [ ! -e "$dir" ] || return 1
+  else
+    [ "$(ls "$dir" 2>/dev/null)" = notes.txt ] || return 1
+  fi
+  [ -z "$(reg_value "$(reg_key "$hive\\$key")" DisplayName)" ]
+}
+
 zipped=(LICENSE README.txt SDL2.dll THIRD-PARTY-NOTICES.txt newton-fractal.exe)
 files=$(printf '%s\n' "${zipped[@]}" uninstall.exe | LC_ALL=C sort)
 
@@ -131,6 +140,14 @@ for mode in AllUsers CurrentUser; do
   # A file of the user's in the folder stays, and with it the folder.
   [ "$mode" = AllUsers ] || echo "the user's" >"$dir/notes.txt"
   run "$dir/uninstall.exe" "/$mode" /S
+  # The uninstaller copies itself to TEMP, starts the copy and returns at
+  # once: the copy's work is done when the shortcut, the entry and the
+  # program's files are gone.
+  for _ in $(seq $((wait_seconds * 10))); do
+    # shellcheck disable=SC2310 # a question: its status is the answer
+    ! uninstalled || break
+    sleep 0.1
+  done
   if [ "$mode" = AllUsers ]; then
     [ ! -e "$dir" ] || fail "the folder is left: $(ls "$dir")"
   else
