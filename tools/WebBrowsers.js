@@ -147,10 +147,6 @@ function startPuppeteer(engine, display, javaScript = true) {
     executablePath: '/usr/bin/chromium',
     args: ['--no-sandbox', '--force-color-profile=srgb', '--hide-scrollbars',
       '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-      // The page composited in software, as Chromium does on a machine
-      // without a GPU: SwiftShader for WebGL alone, not for every frame of
-      // the page too (a quarter of the processor time of its checks).
-      '--disable-gpu-compositing',
       // Nothing but the page's server is reachable here.
       '--disable-quic', '--disable-features=Translate,MediaRouter'],
   } : {
