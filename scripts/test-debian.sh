@@ -156,22 +156,27 @@ package_tests() {
   fi
 }
 
+# sdl_loaded PID: maps, the SDL libraries that process PID has loaded;
+# whether SDL 3 is among them, or the process has ended.
+sdl_loaded() {
+  local all
+  all=$(cat "/proc/$1/maps" 2>/dev/null) || return 0
+  [ -n "$all" ] || return 0
+  maps=$(grep -o 'libSDL[23][^ ]*' <<<"$all" | sort -u | tr '\n' ' ') || true
+  [[ $maps == *libSDL3* ]]
+}
+
 # sdl3_check PROGRAM: the SDL 2 that the program links is sdl2-compat, and
 # the running program has SDL 3 loaded.
 sdl3_check() {
-  local program=$1 pid maps="" all sdl
+  local program=$1 pid maps="" sdl
   sdl=$(package_of libsdl2-2.0-0)
   [[ $sdl == *"(source sdl2-compat)" ]] || fail "SDL 2 is not sdl2-compat's: $sdl"
   SDL_VIDEODRIVER=x11 "$program" &
   pid=$!
   # Until SDL 3 is loaded, or the program has ended (it maps nothing then).
-  for _ in $(seq $((wait_seconds * 10))); do
-    all=$(cat "/proc/$pid/maps" 2>/dev/null) || true
-    [ -n "$all" ] || break
-    maps=$(grep -o 'libSDL[23][^ ]*' <<<"$all" | sort -u | tr '\n' ' ') || true
-    [[ $maps != *libSDL3* ]] || break
-    sleep 0.1
-  done
+  # shellcheck disable=SC2310 # a wait whose end the check below judges
+  wait_until sdl_loaded "$pid" || true
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   echo "the running program has loaded: $maps"

@@ -143,11 +143,8 @@ for mode in AllUsers CurrentUser; do
   # The uninstaller copies itself to TEMP, starts the copy and returns at
   # once: the copy's work is done when the shortcut, the entry and the
   # program's files are gone.
-  for _ in $(seq $((wait_seconds * 10))); do
-    # shellcheck disable=SC2310 # a question: its status is the answer
-    ! uninstalled || break
-    sleep 0.1
-  done
+  # shellcheck disable=SC2310 # a wait whose end the checks below judge
+  wait_until uninstalled || true
   if [ "$mode" = AllUsers ]; then
     [ ! -e "$dir" ] || fail "the folder is left: $(ls "$dir")"
   else

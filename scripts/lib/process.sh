@@ -11,6 +11,20 @@
 wait_seconds=$(($(sed -n 's/^const int waitTimeoutMs = \([0-9]*\);$/\1/p' \
   "$(dirname "${BASH_SOURCE[0]}")/../../tools/Wait.h") / 1000))
 
+# wait_until COMMAND...: runs COMMAND every tenth of a second until it
+# succeeds, at most wait_seconds; its status is whether it did. COMMAND
+# runs as a condition, so that it tests each step's status itself.
+wait_until() {
+  local _
+  for _ in $(seq $((wait_seconds * 10))); do
+    if "$@"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
 # on_exit COMMAND: runs COMMAND when the calling shell exits, before those
 # given earlier.
 EXIT_COMMANDS=()
@@ -31,12 +45,15 @@ serve_folder() {
   python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$1" >"$log" 2>/dev/null &
   on_exit "kill $! 2>/dev/null || true"
   # Its address as it says it, once it listens.
-  SERVE_URL=
-  for _ in $(seq $((wait_seconds * 10))); do
-    SERVE_URL=$(sed -n 's|^Serving HTTP on .* (\([a-z]*:[^ ]*[0-9]\)/) .*|\1|p' "$log")
-    [ -z "$SERVE_URL" ] || break
-    sleep 0.1
-  done
+  local status=0
+  wait_until served_url "$log" || status=$?
   rm -f "$log"
-  [ -n "$SERVE_URL" ] || { echo "the HTTP server did not start" >&2; exit 1; }
+  [ "$status" -eq 0 ] || { echo "the HTTP server did not start" >&2; exit 1; }
+}
+
+# served_url LOG: SERVE_URL, the address that the HTTP server's LOG says it
+# serves at; whether it says one yet.
+served_url() {
+  SERVE_URL=$(sed -n 's|^Serving HTTP on .* (\([a-z]*:[^ ]*[0-9]\)/) .*|\1|p' "$1")
+  [ -n "$SERVE_URL" ]
 }
