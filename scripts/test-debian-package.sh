@@ -9,8 +9,9 @@
 # the release's test (scripts/test-release.sh) kept them in
 # build/release/:
 #
-#   lintian      lintian on the shipped .changes (the source package and
-#                the binary packages), pedantic tags too: none may remain
+#   lintian      Debian 12's lintian and Debian 13's (in its root) on the
+#                shipped .changes (the source package and the binary
+#                packages), pedantic tags too: none may remain
 #                that the packaging does not override with its reason;
 #                hardening-check on the program; its -dbgsym holds the
 #                program's debug symbols (the installed program's picture
@@ -105,24 +106,63 @@ previous_release() {
   previous=$(echo "$1"/*.deb)
 }
 
+# sse2_refusal: i386's package, built for SSE2, came with sse2-support,
+# whose check passes on this processor; and on a Pentium III, emulated,
+# the package's own preinst refuses the install, in its words. The
+# preinst runs here, in a mount namespace of its own: its check's path
+# holds one that runs the root's check under qemu-i386 -cpu pentium3, and
+# debconf's module is hidden, so that the refusal goes to the output and
+# nothing reaches this machine's debconf.
+sse2_refusal() {
+  local check=/usr/libexec/i386-linux-gnu/isa-support/test-SSE2 status=0 said
+  local preinst=$FRESH/var/lib/dpkg/info/sse2-support.preinst
+  [ -f "$preinst" ] || { fail "newton-fractal:i386 came without sse2-support"; return; }
+  bash scripts/in-root.sh "$FRESH" "$check" || fail "sse2-support's check fails on this processor, which has SSE2"
+  printf '#!/bin/sh\nexec qemu-i386 -cpu pentium3 -L %q %q\n' "$FRESH" "$FRESH$check" >"$tmp/test-SSE2"
+  chmod +x "$tmp/test-SSE2"
+  # shellcheck disable=SC2016 # expanded by the inner shell
+  said=$(unshare --mount --propagation private bash -c 'mount -t tmpfs tmpfs /usr/libexec &&
+    mkdir -p "$(dirname "$1")" && cp "$2" "$1" && mount -t tmpfs tmpfs /usr/share/debconf &&
+    exec sh "$3" install' sse2_refusal "$check" "$tmp/test-SSE2" "$preinst" 2>&1) || status=$?
+  echo "sse2-support's preinst on a Pentium III: status $status: $said"
+  expect "sse2-support's preinst's status on a Pentium III" "$status" 2
+  [[ $said == *"This machine doesn't support SSE2, sorry."* ]] ||
+    fail "sse2-support's preinst did not say why it refuses the install"
+}
+
 part=${1:-}
 case "$part" in
   lintian)
     bash scripts/setup.sh release
     # Every architecture's .changes; amd64's holds the source package.
     all_changes=("$kept"/newton-fractal_*.changes)
-    echo "=== lintian --pedantic on ${all_changes[*]##*/}"
     # Every tag, the overridden ones (O:) with their reasons, in one run;
     # any tag but an overridden one fails: an error, warning, info,
-    # pedantic or experimental one (E:, W:, I:, P:, X:).
-    status=0
-    lintian --pedantic --display-info --display-experimental --show-overrides --fail-on none "${all_changes[@]}" \
-      >"$tmp/lintian.log" 2>&1 || status=$?
-    grep -v '^running with root privileges' "$tmp/lintian.log" || true
-    [ "$status" -eq 0 ] || fail "lintian ended with status $status"
-    if grep -q -E '^[EWIPX]: ' "$tmp/lintian.log"; then
-      fail "lintian finds what the packaging neither mends nor overrides"
-    fi
+    # pedantic or experimental one (E:, W:, I:, P:, X:). Debian 12's
+    # lintian, and Debian 13's, which knows the newer policy.
+    lintian=(lintian --pedantic --display-info --display-experimental --show-overrides --fail-on none
+      "${all_changes[@]}")
+    test_root 13
+    root_or_skip
+    fresh_root "$ROOT" "$tmp/lintian-13"
+    for debian in 12 13; do
+      run=() status=0
+      [ "$debian" = 12 ] || run=(bash scripts/in-root.sh "$FRESH")
+      echo "=== Debian $debian's lintian $("${run[@]}" lintian --version | sed 's/^Lintian v//') --pedantic" \
+        "on ${all_changes[*]##*/}"
+      "${run[@]}" "${lintian[@]}" >"$tmp/lintian.log" 2>&1 || status=$?
+      grep -v '^running with root privileges' "$tmp/lintian.log" || true
+      [ "$status" -eq 0 ] || fail "Debian $debian's lintian ended with status $status"
+      # Debian 12's lintian knows the policy up to its own, 4.6.2, and
+      # calls the newer one that the package follows only newer: that
+      # alone it may say. An override would be unused by Debian 13's.
+      newer='^W: newton-fractal source: newer-standards-version [^ ]* \(current is 4\.6\.2\)$'
+      [ "$debian" = 12 ] || newer='^$'
+      tags=$(grep -E '^[EWIPX]: ' "$tmp/lintian.log" | grep -v -E "$newer" || true)
+      if [ -n "$tags" ]; then
+        fail "Debian $debian's lintian finds what the packaging neither mends nor overrides"
+      fi
+    done
 
     dpkg-deb -x "$deb" "$tmp/root"
     # Control-flow protection is left out: Debian 12's C start-up files do
@@ -356,6 +396,7 @@ EOF
     echo "=== Debian $(cat "$FRESH/etc/debian_version"), installed:" \
       "$(bash scripts/in-root.sh "$FRESH" dpkg-query -W -f='${Package}:${Architecture} ${Version}' "newton-fractal:$arch")"
     file -b "$FRESH/usr/bin/newton-fractal"
+    [ "$arch" != i386 ] || sse2_refusal
     # A client of the other byte order than this machine's X server's
     # (s390x's) gets a server without shared-memory images: their pixels
     # are the server's byte order, whatever the client's (SDL writes its

@@ -41,9 +41,6 @@ source scripts/lib/build.sh
 source scripts/lib/process.sh
 source scripts/lib/x.sh
 
-# The releases, by the names the docs give them, and their suites.
-declare -A suites=([12]=bookworm [13]=trixie [testing]=testing)
-
 usage() {
   echo "usage: scripts/test-debian.sh root 13|testing | source 13|testing | build-root ARCH | package 12|13|testing" >&2
   exit 2
@@ -55,19 +52,6 @@ on_exit 'umount -R "$tmp"/*/root 2>/dev/null || true; rm -rf "$tmp"'
 
 # run_in ROOT COMMAND...: COMMAND in ROOT, as a login runs it.
 run_in=(bash "$PWD/scripts/in-root.sh")
-
-# setup_test_root ROOT SUITE: what the project's tests need, installed by
-# its own set-up script as a newcomer's first run does.
-setup_test_root() {
-  "${run_in[@]}" "$1" bash "$PWD/scripts/setup.sh" test
-}
-
-# test_root RELEASE: ROOT, the root of RELEASE for building and testing,
-# one for each version of the set-up script.
-test_root() {
-  debian_root "$1-test" "${suites[$1]}" --key "$(cat scripts/setup.sh scripts/lib/setup.sh cmake/Platforms.cmake | sha256sum)" \
-    --then setup_test_root --made-by "debian.root.$1"
-}
 
 # source_tests RELEASE
 source_tests() {

@@ -157,6 +157,24 @@ root_or_skip() {
   root_made || skip "$(cat "$ROOT.unreadable")"
 }
 
+# The releases, by the names the docs give them, and their suites.
+declare -gA suites=([12]=bookworm [13]=trixie [testing]=testing)
+
+# setup_test_root ROOT SUITE: what the project's tests need, installed by
+# its own set-up script as a newcomer's first run does.
+setup_test_root() {
+  bash "$project_dir/scripts/in-root.sh" "$1" bash "$project_dir/scripts/setup.sh" test
+}
+
+# test_root RELEASE: ROOT, the root of RELEASE (13 or testing) for building
+# and testing, with the project's tools (lintian among them), one for each
+# version of the set-up script.
+test_root() {
+  debian_root "$1-test" "${suites[$1]}" --key "$(cat "$project_dir"/scripts/setup.sh \
+    "$project_dir"/scripts/lib/setup.sh "$project_dir"/cmake/Platforms.cmake | sha256sum)" \
+    --then setup_test_root --made-by "debian.root.$1"
+}
+
 # trixie_wine_root: ROOT, the Debian 13 root of Wine 10 that
 # tools/trixie-wine.sh runs.
 trixie_wine_root() {
