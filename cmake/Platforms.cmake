@@ -26,6 +26,9 @@
 platform(i686-linux-gnu DEBIAN i386 QEMU i386 SETUP i686-linux-gnu STAGES cross package)
 platform(aarch64-linux-gnu DEBIAN arm64 QEMU aarch64 SETUP aarch64-linux-gnu STAGES cross package reproducible)
 platform(arm-linux-gnueabihf DEBIAN armhf QEMU arm SETUP arm-linux-gnueabihf STAGES cross package)
+# Nor does Debian 12's long-term support carry armel's: its SDL2 is built
+# too.
+platform(arm-linux-gnueabi DEBIAN armel QEMU arm SDL2 built SETUP arm-linux-gnueabi STAGES cross package)
 platform(powerpc64le-linux-gnu DEBIAN ppc64el QEMU ppc64le SETUP qemu STAGES package)
 # Debian's C library on s390x lags the build machine's: its SDL2 is built.
 platform(s390x-linux-gnu DEBIAN s390x QEMU s390x SDL2 built SETUP s390x-linux-gnu STAGES cross package)

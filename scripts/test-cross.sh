@@ -30,9 +30,11 @@ arch=$(debian_arch "$triplet")
 if [ -z "$arch" ]; then
   sdl_for "$triplet"
   options+=(-DCMAKE_PREFIX_PATH="$SDL_PREFIX")
-  # An emulated s390x takes minutes for each traced run of the program.
-  skip=(-E ProgramTest)
 fi
+# An emulated s390x, or armel, whose every double operation is a call
+# into its soft-float library, takes minutes for each traced run of the
+# program: the whole picture's digest, in the unit tests, is theirs.
+case "$triplet" in s390x-linux-gnu | arm-linux-gnueabi) skip=(-E ProgramTest) ;; esac
 cross_build "$triplet" "${options[@]}"
 ctest --test-dir "build-$triplet" --output-on-failure -j"$(job_count)" "${skip[@]}"
 echo "=== $triplet: $((SECONDS - start)) s"
