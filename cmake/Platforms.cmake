@@ -3,11 +3,12 @@
 
 # The machines that the program is built for beside this one, one a line:
 #
-#   platform(NAME [DEBIAN ARCH] [QEMU CPU] [SDL2 built] SETUP PROFILE
-#            STAGES STAGE...)
+#   platform(NAME [DEBIAN ARCH [RELEASE N]] [QEMU CPU] [SDL2 built]
+#            SETUP PROFILE STAGES STAGE...)
 #
 # NAME is its target triplet, and cmake/toolchains/NAME.cmake its
-# compiler. DEBIAN is Debian's name for its architecture, and QEMU the
+# compiler. DEBIAN is Debian's name for its architecture, and RELEASE the
+# Debian release its package is built in and for, 12 unless given; QEMU the
 # qemu-user (qemu-CPU) that runs its programs here, unless this processor
 # runs them itself. Its SDL2 is Debian's multiarch package for ARCH, or,
 # with SDL2 built, built from Debian's sources (scripts/prepare.sh sdl2
@@ -32,5 +33,8 @@ platform(arm-linux-gnueabi DEBIAN armel QEMU arm SDL2 built SETUP arm-linux-gnue
 platform(powerpc64le-linux-gnu DEBIAN ppc64el QEMU ppc64le SETUP qemu STAGES package)
 # Debian's C library on s390x lags the build machine's: its SDL2 is built.
 platform(s390x-linux-gnu DEBIAN s390x QEMU s390x SDL2 built SETUP s390x-linux-gnu STAGES cross package)
+# Debian 13 is the first release with riscv64: its package is built there,
+# and its SDL2, which Debian 12 lacks, is built for its cross build here.
+platform(riscv64-linux-gnu DEBIAN riscv64 RELEASE 13 QEMU riscv64 SDL2 built SETUP riscv64-linux-gnu STAGES cross package)
 platform(x86_64-w64-mingw32 SDL2 built SETUP windows STAGES windows)
 platform(wasm32-emscripten SDL2 built SETUP web STAGES web)

@@ -18,8 +18,10 @@
 #
 # The source package takes build/debian/ of a configure of the source
 # archive as its debian/ (packaging/debian/, with the project's facts).
-# It is built in a root of Debian 12 that holds build-essential and the
-# Build-Depends the package declares, nothing else (scripts/lib/roots.sh,
+# It is built in a root of Debian 12 (or of the release that
+# cmake/Platforms.cmake gives ARCH, whose package is then a binary-only
+# build of the source package, versioned for it) that holds
+# build-essential and the Build-Depends the package declares, nothing else (scripts/lib/roots.sh,
 # made again when they change), at a path of its own, without a network,
 # by dpkg-buildpackage: a Build-Depends left out fails the build. With
 # --root, that root alone is made (in the test command, by its stage,
@@ -89,21 +91,42 @@ install_build_depends() {
       DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends ${cross[*]} /build-depends &&
       rm -rf /build-depends && apt-get clean"
 }
-name=12-build multiarch=()
-[ ${#cross[@]} -eq 0 ] || { name=12-build-$arch; multiarch=(--arch "$arch"); }
-debian_root "$name" bookworm --variant buildd --key "$build_depends" "${multiarch[@]}" --then install_build_depends \
-  --made-by "debian.root.build.$arch"
+release=$(debian_release "$arch")
+name=$release-build multiarch=()
+[ ${#cross[@]} -eq 0 ] || { name=$release-build-$arch; multiarch=(--arch "$arch"); }
+debian_root "$name" "${suites[$release]}" --variant buildd --key "$build_depends" "${multiarch[@]}" \
+  --then install_build_depends --made-by "debian.root.build.$arch"
 if [ "$out" = --root ]; then
   root_or_skip
   echo "the root to build the Debian package for $arch in: $ROOT"
   exit 0
 fi
+# binary_only_entry CHANGELOG: the package built for a later Debian than
+# its source package's is a binary-only build of it, as Debian's binNMUs
+# are, with a version of its own that names that Debian: 1.1.0-1~deb13u1
+# from the source's 1.1.0-1~deb12u1, which its Source field keeps. The
+# entry takes the source's date and maintainer, so that it builds to the
+# same bytes wherever and whenever.
+binary_only_entry() {
+  local changelog=$1 source_version date maintainer
+  source_version=$(dpkg-parsechangelog -l "$changelog" -S Version)
+  date=$(dpkg-parsechangelog -l "$changelog" -S Date)
+  maintainer=$(dpkg-parsechangelog -l "$changelog" -S Maintainer)
+  { printf 'newton-fractal (%s) %s; urgency=medium, binary-only=yes\n\n' \
+      "${source_version%~deb*}~deb${release}u1" "${suites[$release]}"
+    printf '  * Binary-only build for Debian %s, of the source package %s.\n\n' "$release" "$source_version"
+    printf ' -- %s  %s\n\n' "$maintainer" "$date"
+    cat "$changelog"; } >"$changelog.new"
+  mv "$changelog.new" "$changelog"
+}
+
 fresh_root "$ROOT" "$tmp/build"
 mkdir -p "$FRESH/build"
 if [ ${#source_package[@]} -gt 0 ]; then
   cp "${source_package[@]}" "$FRESH/build/"
   bash scripts/in-root.sh "$FRESH" bash -c "cd /build && dpkg-source -x ${dsc##*/} newton-fractal-$version" \
     >/dev/null
+  [ "$release" = 12 ] || binary_only_entry "$FRESH/build/newton-fractal-$version/debian/changelog"
 else
   mv "$tmp/newton-fractal_$version.orig.tar.gz" "$FRESH/build/"
   mv "$src" "$FRESH/build/"

@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 #
 #   scripts/test-debian-package.sh lintian|autopkgtest|piuparts|build-depends|arch ARCH|reproducible ARCH
-#   scripts/test-debian-package.sh root minimal|multiarch
+#   scripts/test-debian-package.sh root minimal|multiarch RELEASE
 #
 # Debian's own checks on the Debian packages that the release ships, as
 # the release's test (scripts/test-release.sh) kept them in
@@ -41,8 +41,9 @@
 #                out, built as the release's is: the build fails for want
 #                of it
 #
-# With root, the root of Debian 12 that several of them share
-# (scripts/lib/roots.sh), made once, before them.
+# With root, a root that several of them share (scripts/lib/roots.sh),
+# made once, before them: the minimal one of Debian 12, and the multiarch
+# one of each Debian release that the packages are built for.
 #
 # Roots need root: run as another user, it skips (tests/assert.sh).
 set -euo pipefail
@@ -58,12 +59,13 @@ source scripts/lib/x.sh
 start=$SECONDS
 if [ "${1:-}" = root ]; then
   bash scripts/setup.sh roots
-  case "${2:-}" in
-    minimal | multiarch) "${2}_root" ;;
-    *) echo "usage: scripts/test-debian-package.sh root minimal|multiarch" >&2; exit 2 ;;
+  case "${2:-} ${3:-}" in
+    "minimal ") minimal_root ;;
+    "multiarch 12" | "multiarch 13") multiarch_root "$3" ;;
+    *) echo "usage: scripts/test-debian-package.sh root minimal|multiarch 12|13" >&2; exit 2 ;;
   esac
   root_or_skip
-  echo "=== the root of Debian 12 for Debian's checks, $ROOT: $((SECONDS - start)) s"
+  echo "=== the root for Debian's checks, $ROOT: $((SECONDS - start)) s"
   exit 0
 fi
 changes=$(echo "$kept"/newton-fractal_*_amd64.changes)
@@ -365,7 +367,8 @@ EOF
     ;;
   arch)
     # newton-fractal:ARCH from the signed repository, in a minimal root of
-    # Debian 12 that takes ARCH's packages too (multiarch), as a user of
+    # the Debian it is built for (12, or riscv64's 13) that takes ARCH's
+    # packages too (multiarch), as a user of
     # that architecture installs it; its program started through
     # qemu-user (this machine's kernel runs no foreign program by itself)
     # or on this processor, on the X server here.
@@ -377,9 +380,11 @@ EOF
     bash scripts/setup.sh roots release capture "$(platform_field "$platform" SETUP)"
     [ -x build/tools/capture-window ] ||
       abort "this machine's build (build/) has no capture tool: scripts/test.sh makes it"
-    # One root for every architecture's stage, with the suites that carry
-    # them all, and what the package brings for each already there.
-    multiarch_root
+    # One root of that Debian for every architecture's stage, with the
+    # suites that carry them all, and what the package brings for each
+    # already there.
+    release=$(debian_release "$arch")
+    multiarch_root "$release"
     fresh_root "$ROOT" "$tmp/$arch"
     add_release_repository "$FRESH"
     # apt as on a machine of this architecture and ARCH alone: the other

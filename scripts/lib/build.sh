@@ -31,7 +31,7 @@ platform_rows() {
     sub(/^platform\(/, ""); sub(/\)$/, "")
     line = $1; key = ""
     for (i = 2; i <= NF; i++) {
-      if ($i ~ /^(DEBIAN|QEMU|SDL2|SETUP|STAGES)$/) { key = $i; line = line " " key "="; first = 1 }
+      if ($i ~ /^(DEBIAN|RELEASE|QEMU|SDL2|SETUP|STAGES)$/) { key = $i; line = line " " key "="; first = 1 }
       else { line = line (first ? "" : ",") $i; first = 0 }
     }
     print line
@@ -39,7 +39,7 @@ platform_rows() {
 }
 
 # platforms [FIELD VALUE]: the platforms' names, in the table's order; with
-# a FIELD (DEBIAN, QEMU, SDL2, SETUP or STAGES) and a VALUE, those whose
+# a FIELD (DEBIAN, RELEASE, QEMU, SDL2, SETUP or STAGES) and a VALUE, those whose
 # FIELD is (for STAGES, holds) VALUE.
 platforms() {
   platform_rows | awk -v field="${1:-}" -v value="${2:-}" '{
@@ -86,6 +86,25 @@ debian_platform() {
   done
   echo "no Debian package for ${1:-(none)}: its architectures are $(debian_packages | tr '\n' ' ')" >&2
   return 2
+}
+
+# debian_release ARCH: the Debian release that the package for ARCH is
+# built in and for: its platform's RELEASE, else 12, this machine's, as
+# for this machine's architecture.
+debian_release() {
+  local name
+  for name in $(platforms STAGES package); do
+    [ "$(platform_field "$name" DEBIAN)" != "$1" ] || { platform_field "$name" RELEASE; return 0; }
+  done | grep . || echo 12
+}
+
+# debian_packages_for RELEASE: those of debian_packages whose package is
+# built for Debian RELEASE, one a line.
+debian_packages_for() {
+  local arch
+  for arch in $(debian_packages); do
+    [ "$(debian_release "$arch")" != "$1" ] || echo "$arch"
+  done
 }
 
 # project_version: the one version, from project() in CMakeLists.txt.

@@ -187,19 +187,20 @@ minimal_root() {
   debian_root 12-minimal bookworm --made-by debian.root.12-minimal
 }
 
-# multiarch_root: ROOT, a minimal root of Debian 12 that takes the
-# packages of every other architecture the Debian package is built for,
-# with what the release's package for each of them brings already there
-# (install_dependencies), made again when what they depend on changes.
+# multiarch_root RELEASE: ROOT, a minimal root of Debian RELEASE that takes
+# the packages of every other architecture whose Debian package is built
+# for it (debian_packages_for), with what the release's package for each
+# of them brings already there (install_dependencies), made again when
+# what they depend on changes.
 multiarch_root() {
-  local archs arch debs=()
-  archs=$(debian_packages | tr '\n' ' ')
+  local release=$1 archs arch debs=()
+  archs=$(debian_packages_for "$release" | tr '\n' ' ')
   for arch in $archs; do
     debs+=("$(echo "$kept"/newton-fractal_*_"$arch".deb)")
     [ -f "${debs[-1]}" ] || abort "no newton-fractal:$arch in $kept: scripts/test-release.sh makes it"
   done
-  debian_root 12-multiarch bookworm --arch "$archs" --key "$(depends_key "${debs[@]}")" \
-    --then install_other_dependencies --made-by debian.root.12-multiarch
+  debian_root "$release-multiarch" "${suites[$release]}" --arch "${archs% }" --key "$(depends_key "${debs[@]}")" \
+    --then install_other_dependencies --made-by "debian.root.$release-multiarch"
 }
 
 # depends_key DEB...: a digest of what the packages DEB bring (their
@@ -234,10 +235,12 @@ install_dependencies() {
 }
 
 # install_other_dependencies ROOT SUITE: install_dependencies for every
-# other architecture the Debian package is built for.
+# other architecture whose Debian package is built for SUITE.
 install_other_dependencies() {
-  local archs
-  archs=$(debian_packages) || return 1
+  local archs release
+  for release in "${!suites[@]}"; do
+    [ "${suites[$release]}" != "$2" ] || archs=$(debian_packages_for "$release") || return 1
+  done
   # shellcheck disable=SC2086 # one architecture a word
   install_dependencies "$1" "$2" $archs
 }

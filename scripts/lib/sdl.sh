@@ -174,8 +174,8 @@ toolchain_versions() {
 # video with Direct3D; in the browser video, events, the renderers and
 # timers, linked in, with the page's frame once per animation frame, not
 # after every row; on s390x and armel, whose Debian 12 libraries lag this
-# machine's, the off-screen drivers and the software renderer, which
-# their tests need.
+# machine's, and riscv64, which Debian 12 does not have, the off-screen
+# drivers and the software renderer, which their tests need.
 sdl_for() {
   local triplet=$1
   case "$triplet" in
@@ -190,7 +190,7 @@ sdl_for() {
       build_sdl_kept "$triplet" "emscripten $(dpkg-query -W -f='${Version}' emscripten)" \
         -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_FILESYSTEM=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
         -DSDL_THREADS=OFF -DSDL_ATOMIC=OFF -DSDL_LOADSO=OFF -DSDL_CPUINFO=OFF ;;
-    s390x-linux-gnu | arm-linux-gnueabi)
+    s390x-linux-gnu | arm-linux-gnueabi | riscv64-linux-gnu)
       build_sdl_kept "$triplet" "" -DSDL_X11=OFF -DSDL_WAYLAND=OFF -DSDL_KMSDRM=OFF -DSDL_OPENGL=OFF \
         -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF -DSDL_DBUS=OFF -DSDL_IBUS=OFF -DSDL_LIBUDEV=OFF ;;
     *) echo "sdl_for: Debian ships SDL2 for $triplet" >&2; return 2 ;;
