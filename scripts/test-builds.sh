@@ -19,7 +19,7 @@ set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
-source tests/assert.sh
+source scripts/lib/suite.sh
 
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 # name|compiler|build type|flags|tests left out besides the common ones
@@ -43,12 +43,7 @@ for build in "${builds[@]}"; do
   echo "=== $name: $cxx, $type ${flags:+, $flags}"
   build "build-$name" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE="$type" -DCMAKE_CXX_FLAGS="$flags" \
     -DNEWTON_WERROR=ON
-  log=$(mktemp)
-  ctest --test-dir "build-$name" --output-on-failure -j"$(job_count)" -E "$common${skip:+|$skip}" | tee "$log"
-  # A test of this build that skipped checked nothing: the stage skips too.
-  skipped=$(grep -o '[^ ]* \.*\*\*\*Skipped' "$log" | cut -d' ' -f1 | paste -sd' ' || true)
-  rm -f "$log"
-  [ -z "$skipped" ] || skip "this build's tests $skipped skipped"
+  suite_ctest "build-$name" -E "$common${skip:+|$skip}"
   echo "=== $name: $((SECONDS - start)) s"
   exit 0
 done

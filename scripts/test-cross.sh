@@ -15,6 +15,7 @@ cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/sdl.sh
 source scripts/lib/setup.sh
+source scripts/lib/suite.sh
 
 triplet=${1:-}
 cross=" $(platforms STAGES cross | tr '\n' ' ')"
@@ -25,7 +26,7 @@ fi
 setup_check "$(platform_field "$triplet" SETUP)"
 start=$SECONDS
 options=()
-skip=()
+left_out=()
 arch=$(debian_arch "$triplet")
 if [ -z "$arch" ]; then
   sdl_for "$triplet"
@@ -34,7 +35,7 @@ fi
 # An emulated s390x, or armel, whose every double operation is a call
 # into its soft-float library, takes minutes for each traced run of the
 # program: the whole picture's digest, in the unit tests, is theirs.
-case "$triplet" in s390x-linux-gnu | arm-linux-gnueabi) skip=(-E ProgramTest) ;; esac
+case "$triplet" in s390x-linux-gnu | arm-linux-gnueabi) left_out=(-E ProgramTest) ;; esac
 cross_build "$triplet" "${options[@]}"
-ctest --test-dir "build-$triplet" --output-on-failure -j"$(job_count)" "${skip[@]}"
+suite_ctest "build-$triplet" "${left_out[@]}"
 echo "=== $triplet: $((SECONDS - start)) s"

@@ -40,6 +40,7 @@ own_mounts bash "$PWD/scripts/test-debian.sh" "$@"
 source scripts/lib/build.sh
 source scripts/lib/process.sh
 source scripts/lib/x.sh
+source scripts/lib/suite.sh
 
 usage() {
   echo "usage: scripts/test-debian.sh root 13|testing | source 13|testing | build-root ARCH | package 12|13|testing" >&2
@@ -75,8 +76,8 @@ source_tests() {
   else
     echo "=== Debian $release: g++, the whole suite"
     "${run_in[@]}" "$FRESH" bash -c "cd '$src' && source scripts/lib/build.sh && source scripts/lib/x.sh &&
-      build build -DNEWTON_TESTS=ON -DNEWTON_WERROR=ON && start_xvfb &&
-      ctest --test-dir build --output-on-failure -j$(job_count)"
+      source scripts/lib/suite.sh && build build -DNEWTON_TESTS=ON -DNEWTON_WERROR=ON && start_xvfb &&
+      suite_ctest build"
   fi
   echo "=== Debian $release: clang++, its unit tests"
   "${run_in[@]}" "$FRESH" bash -c "cd '$src' && source scripts/lib/build.sh &&
@@ -132,7 +133,7 @@ package_tests() {
     tests+=':ScaledWaylandTest.*'
     scaled=(NEWTON_SCALES_TO_DISPLAY=1)
   fi
-  env NEWTON_PROGRAM="$dir/newton-fractal" NEWTON_WESTON="$weston" "${scaled[@]}" \
+  suite_gtest "the window tests" env NEWTON_PROGRAM="$dir/newton-fractal" NEWTON_WESTON="$weston" "${scaled[@]}" \
     build/tests/window-tests --gtest_filter="$tests"
 
   if [ "$release" = testing ]; then

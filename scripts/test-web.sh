@@ -13,12 +13,13 @@ cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
 source scripts/lib/setup.sh
 source scripts/lib/x.sh
+source scripts/lib/suite.sh
 
 dir=build-wasm32-emscripten
 case "${1:-}" in
   node)
     setup_check web
-    ctest --test-dir "$dir" --output-on-failure -j"$(job_count)" ;;
+    suite_ctest "$dir" ;;
   chromium | firefox | webkit)
     setup_check browser
     # Firefox and WebKit have WebGL only on an X display; one large enough

@@ -26,7 +26,7 @@ source scripts/lib/build.sh
 source scripts/lib/x.sh
 source scripts/lib/setup.sh
 source scripts/lib/wine.sh
-source tests/assert.sh
+source scripts/lib/suite.sh
 
 part=${1:-}
 case "$part" in
@@ -55,10 +55,10 @@ start_xvfb
 case "$part" in
   tests)
     start_wine "$dir/wine"
-    ctest --test-dir "$dir" --output-on-failure ;;
+    suite_ctest "$dir" ;;
   wine)
     start_wine "$dir/wine-window"
-    env "${programs[@]}" build/tests/window-tests --gtest_filter='WineTest.*' ;;
+    suite_gtest "the window tests" env "${programs[@]}" build/tests/window-tests --gtest_filter='WineTest.*' ;;
   scaled)
     source scripts/lib/roots.sh
     trixie_wine_root
@@ -76,8 +76,8 @@ case "$part" in
     WINEPREFIX=$prefix tools/trixie-wine.sh wineserver -w
     # shellcheck disable=SC2016 # expanded when the script exits
     on_exit 'WINEPREFIX=$prefix tools/trixie-wine.sh wineserver -k 2>/dev/null || true'
-    env "${programs[@]}" NEWTON_SCALED_WINE="$PWD/tools/trixie-wine.sh" NEWTON_SCALED_WINEPREFIX="$prefix" \
-      build/tests/window-tests --gtest_filter='ScaledWineTest.*' ;;
+    suite_gtest "the window tests at 150 %" env "${programs[@]}" NEWTON_SCALED_WINE="$PWD/tools/trixie-wine.sh" \
+      NEWTON_SCALED_WINEPREFIX="$prefix" build/tests/window-tests --gtest_filter='ScaledWineTest.*' ;;
   installer)
     if [ ! -f "$kept/$name-setup.exe" ] || [ ! -f "$kept_authority" ]; then
       abort "no signed release in $kept: scripts/test-release.sh makes it"

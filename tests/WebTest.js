@@ -129,24 +129,45 @@ function rowsAsFinal(rgb, final) {
   return rows;
 }
 
+// What an engine cannot be asked, said once: each check named here is not
+// run in that engine, and is counted neither as run nor as skipped.
+const notInEngine = {
+  Firefox: {
+    PageKeepsItsTouch: 'it says it has no touch screen (navigator.maxTouchPoints is 0): its driver\'s finger scrolls nothing',
+  },
+  Webkit: {
+    PageKeepsItsTouch: 'it says it has no touch screen (navigator.maxTouchPoints is 0): its driver\'s finger is a mouse',
+    'WholePictureInView.Laptop1280x720At150Percent': 'WebKitGTK scales a window only by a whole number, set at its start',
+    PixelForPixelAt150Percent: 'WebKitGTK scales a window only by a whole number, set at its start',
+    'WholePictureInView.PhoneUpright390x844': 'MiniBrowser\'s window is no narrower than its toolbar, about 447 CSS pixels',
+  },
+};
+
 let passed = 0;
 let failed = 0;
-let skipped = 0;
+const skipped = [];
 // Only the checks whose names match, when a pattern is given.
 const only = new RegExp(process.argv[3] || '');
 
 async function check(name, body) {
   if (!only.test(name))
     return;
+  const [, engine, rest] = name.match(/^WebTest\.([^.]*)\.(.*)$/);
+  const notHere = notInEngine[engine]?.[rest];
+  if (notHere) {
+    console.log(`[ NOT HERE ] ${name}: ${notHere}`);
+    return;
+  }
   const start = Date.now();
   try {
     const note = await body();
     passed++;
     console.log(`[  PASSED  ] ${name} (${((Date.now() - start) / 1000).toFixed(1)} s)${note ? `: ${note}` : ''}`);
   } catch (error) {
-    // What the engine cannot be asked is skipped, and said so.
+    // A check that should run and cannot is skipped, and said so: it
+    // passed nothing.
     if (error.skip) {
-      skipped++;
+      skipped.push(name);
       console.log(`[  SKIPPED ] ${name}: ${error.message}`);
       return;
     }
@@ -1139,10 +1160,18 @@ async function main() {
     if (secondFolder)
       fs.rmSync(secondFolder, { recursive: true, force: true });
   }
-  console.log(`${passed} passed, ${failed} failed${skipped ? `, ${skipped} skipped` : ''}`);
-  if (passed + failed === 0)
+  console.log(`${passed} passed, ${failed} failed${skipped.length ? `, ${skipped.length} skipped` : ''}`);
+  if (passed + failed + skipped.length === 0)
     console.log(`no check matches ${only}`);
-  process.exit(failed || !passed ? 1 : 0);
+  // Failures fail it; else a skip skips it (CTest's SKIP_RETURN_CODE of
+  // the stages), naming the checks, since they passed nothing.
+  if (failed || passed + skipped.length === 0)
+    process.exit(1);
+  if (skipped.length) {
+    console.log(`skipped: ${skipped.join(', ')} could not be checked here (above)`);
+    process.exit(77);
+  }
+  process.exit(0);
 }
 
 main().catch((error) => {
