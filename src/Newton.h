@@ -5,16 +5,10 @@
 
 #include "CColor.h"
 #include "CComplex.h"
+#include "Window.h"
 
 #include <algorithm>
 #include <cmath>
-
-// The window that the picture fills: its title, and its size in pixels.
-// Written here only: the tests and tools include this, and CMake reads
-// these lines for the page and the browser tests.
-const char* const windowTitle = "Ravevi zizezev 6";
-const int pictureWidth = 1280;
-const int pictureHeight = 720;
 
 // Newton's method on f(z) = z^6 + z^3 - 1, one pixel at a time. Everything
 // here is inline: it is the per-pixel path and must compile to one loop.

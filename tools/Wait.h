@@ -3,19 +3,11 @@
 
 #pragma once
 
+#include "WaitPolicy.h"
+
 #include <chrono>
 #include <functional>
 #include <thread>
-
-// How long the tests and tools wait for the program, a window or a server:
-// one policy. Long, since an emulated, sanitized or unoptimised build on a
-// loaded machine draws many times slower than a native one; a wait that is
-// met ends at once, and only a fault waits it out. s390x's package under
-// qemu-user on a loaded machine takes over four minutes to its picture.
-const int waitTimeoutMs = 600000;
-// How soon something must follow what caused it (a window shown again
-// after it was uncovered): the program looks at its events every 16 ms.
-const int promptMs = 5000;
 
 using Clock = std::chrono::steady_clock;
 

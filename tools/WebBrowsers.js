@@ -43,15 +43,18 @@ function sleep(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
 
-// How long anything waits for a page or a browser: one policy, as for the
-// C++ tests. Long, since WebGL on a software rasteriser on a loaded
-// machine is slow; a wait that is met ends at once.
-const waitTimeoutMs = 240000;
+// How long anything waits for a page or a browser: the C++ tests' and the
+// scripts' one policy, from picture.json (pictureFacts reads it). Long,
+// since WebGL on a software rasteriser on a loaded machine is slow; a wait
+// that is met ends at once.
+let waitTimeoutMs = 0;
 
 // Asks done() (which may be async) every pollMs until it gives a truthy
 // value, and gives that back; throws, naming what was awaited, once
 // timeoutMs have passed.
 async function waitFor(what, done, { timeoutMs = waitTimeoutMs, pollMs = 100 } = {}) {
+  if (!timeoutMs)
+    throw new Error(`waiting for ${what} with no wait policy: pictureFacts reads it first`);
   const start = Date.now();
   for (;;) {
     const value = await done();
@@ -64,9 +67,12 @@ async function waitFor(what, done, { timeoutMs = waitTimeoutMs, pollMs = 100 } =
 }
 
 // The picture's facts, which CMake writes into the build folder:
-// { title, width, height, sha256 }.
+// { title, width, height, sha256, waitTimeoutMs }; the wait policy is
+// every wait's from then on.
 function pictureFacts(buildDir) {
-  return JSON.parse(fs.readFileSync(path.join(buildDir, 'picture.json'), 'utf8'));
+  const facts = JSON.parse(fs.readFileSync(path.join(buildDir, 'picture.json'), 'utf8'));
+  waitTimeoutMs = facts.waitTimeoutMs;
+  return facts;
 }
 
 // Records what the page writes with console.error, for an engine whose

@@ -4,18 +4,23 @@
 
 # Sourced: what a script's processes share.
 
-# How long a script waits for what it has started, in seconds: the tests'
-# one wait policy (tools/Wait.h). A wait that is met ends at once; only a
-# fault waits it out.
-# shellcheck disable=SC2034 # read by the scripts that source this
-wait_seconds=$(($(sed -n 's/^const int waitTimeoutMs = \([0-9]*\);$/\1/p' \
-  "$(dirname "${BASH_SOURCE[0]}")/../../tools/Wait.h") / 1000))
+# wait_policy: sets wait_seconds, how long a script waits for what it has
+# started, in seconds: the tests' one wait policy (cmake/Facts.cmake). A
+# wait that is met ends at once; only a fault waits it out. Read when
+# first needed, from CMake, which a fresh machine's set-up installs after
+# the scripts start.
+facts_file=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../cmake" && pwd)/Facts.cmake
+wait_policy() {
+  [ -n "${wait_seconds:-}" ] ||
+    wait_seconds=$(($(cmake -DFACT=NEWTON_WAIT_TIMEOUT_MS -P "$facts_file") / 1000))
+}
 
 # wait_until COMMAND...: runs COMMAND every tenth of a second until it
 # succeeds, at most wait_seconds; its status is whether it did. COMMAND
 # runs as a condition, so that it tests each step's status itself.
 wait_until() {
   local _
+  wait_policy
   for _ in $(seq $((wait_seconds * 10))); do
     if "$@"; then
       return 0

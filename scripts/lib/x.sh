@@ -33,6 +33,7 @@ start_xvfb() {
     ${XVFB_WITHOUT:+-extension "$XVFB_WITHOUT"} 3>"$fifo" 2>/dev/null &
   on_exit "kill $! 2>/dev/null || true"
   local number
+  wait_policy
   read -r -t "$wait_seconds" number <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
   rm -f "$fifo"
   export DISPLAY=":$number"
