@@ -22,13 +22,12 @@
 #   reproducible  its Debian package built twice, apart, to the same bytes
 #   windows, web  a platform's stages of its own kind
 #
-# Read by cmake/ReadPlatforms.cmake, and as text, one call a line, by
-# scripts/lib/build.sh: the set-up reads it before CMake is installed.
+# Read by cmake/ReadPlatforms.cmake, which the shell runs to read it too.
 platform(i686-linux-gnu DEBIAN i386 QEMU i386 SETUP i686-linux-gnu STAGES cross package)
 platform(aarch64-linux-gnu DEBIAN arm64 QEMU aarch64 SETUP aarch64-linux-gnu STAGES cross package reproducible)
 platform(arm-linux-gnueabihf DEBIAN armhf QEMU arm SETUP arm-linux-gnueabihf STAGES cross package)
-# Nor does Debian 12's long-term support carry armel's: its SDL2 is built
-# too.
+# Debian 12's long-term support carries no updates for armel, whose C
+# library then lags the build machine's: its SDL2 is built.
 platform(arm-linux-gnueabi DEBIAN armel QEMU arm SDL2 built SETUP arm-linux-gnueabi STAGES cross package)
 platform(powerpc64le-linux-gnu DEBIAN ppc64el QEMU ppc64le SETUP qemu STAGES package)
 # Debian's C library on s390x lags the build machine's: its SDL2 is built.

@@ -14,3 +14,19 @@ macro(platform name)
   endforeach()
 endmacro()
 include(${CMAKE_CURRENT_LIST_DIR}/Platforms.cmake)
+
+# Run as a script (cmake -P cmake/ReadPlatforms.cmake), it prints the
+# table for the shell (scripts/lib/build.sh), a platform a line: its name,
+# then each field it gives as FIELD=VALUE, STAGES' values joined by commas.
+if(CMAKE_SCRIPT_MODE_FILE)
+  foreach(name IN LISTS PLATFORMS)
+    set(row ${name})
+    foreach(field DEBIAN RELEASE QEMU SDL2 SETUP STAGES)
+      if(DEFINED PLATFORM_${name}_${field} AND NOT PLATFORM_${name}_${field} STREQUAL "")
+        string(REPLACE ";" "," value "${PLATFORM_${name}_${field}}")
+        string(APPEND row " ${field}=${value}")
+      endif()
+    endforeach()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${row}")
+  endforeach()
+endif()

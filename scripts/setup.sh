@@ -15,6 +15,7 @@
 #             SDL2 and GoogleTest from Debian's multiarch packages where it
 #             has them, GoogleTest's sources and qemu-user
 #   TRIPLET   the same for that one target
+#   platforms each platform's own profile (cmake/Platforms.cmake)
 #   qemu      qemu-user alone, for a platform whose Debian package is all
 #             that is checked (cmake/Platforms.cmake)
 #   roots     mmdebstrap, which makes roots of other Debian releases, and
@@ -31,7 +32,8 @@
 #             are made with,
 #             and unzip and 7-Zip, which the release test reads them with
 #
-# Nothing is fetched when everything is already there. With --check, and
+# CMake comes first, alone, where it is missing: it reads the platforms'
+# table. Nothing is fetched when everything is already there. With --check, and
 # always in a stage of the test command, which sets up once before CTest
 # starts, it installs nothing: what is missing fails, and the command that
 # installs it is named.
@@ -45,15 +47,25 @@ if [ -n "$check" ] || [ -n "${NEWTON_STAGE:-}" ]; then
   setup_check "$@"
   exit 0
 fi
-setup_packages "$@"
 sudo=
 [ "$(id -u)" -eq 0 ] || sudo=sudo
+updated=
+# CMake first, alone, where it is missing: it reads the platforms' table
+# (cmake/Platforms.cmake), which says what the rest is.
+if ! command -v cmake >/dev/null; then
+  $sudo apt-get update
+  updated=yes
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends cmake
+fi
+setup_packages "$@"
 for arch in "${need_arch[@]}"; do
   $sudo dpkg --add-architecture "$arch"
+  # Its lists are read afresh.
+  updated=
 done
 
 setup_missing
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-$sudo apt-get update
+[ -n "$updated" ] || $sudo apt-get update
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"

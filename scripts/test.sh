@@ -57,11 +57,7 @@ on_exit time_group_end
 # Everything the run installs, in one apt transaction, first: no stage
 # installs anything (scripts/setup.sh, within a stage, only checks).
 if [ "$scope" = all ]; then
-  # Each platform's own (cmake/Platforms.cmake).
-  profiles=()
-  # shellcheck disable=SC2119 # every platform
-  for platform in $(platforms); do profiles+=("$(platform_field "$platform" SETUP)"); done
-  bash scripts/setup.sh test browser release roots "${profiles[@]}"
+  bash scripts/setup.sh test browser release roots platforms
 else
   bash scripts/setup.sh test
 fi

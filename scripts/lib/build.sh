@@ -21,22 +21,16 @@ kept=$project_dir/build/release
 # shellcheck disable=SC2034 # read by the scripts that source this
 kept_authority=$kept-authority.pem
 
-# The platforms besides this machine, written once in cmake/Platforms.cmake.
-platforms_table=$project_dir/cmake/Platforms.cmake
-
-# platform_rows: the table's rows, one a line: the name, then each field
-# as FIELD=VALUE (STAGES' values joined by commas).
+# platform_rows: the platforms besides this machine, written once in
+# cmake/Platforms.cmake, as CMake reads them (cmake/ReadPlatforms.cmake),
+# one a line: the name, then each field as FIELD=VALUE (STAGES' values
+# joined by commas). Read once, where CMake is there when this is sourced
+# (a fresh machine's set-up installs it first, scripts/setup.sh).
 platform_rows() {
-  awk '/^platform\(/ {
-    sub(/^platform\(/, ""); sub(/\)$/, "")
-    line = $1; key = ""
-    for (i = 2; i <= NF; i++) {
-      if ($i ~ /^(DEBIAN|RELEASE|QEMU|SDL2|SETUP|STAGES)$/) { key = $i; line = line " " key "="; first = 1 }
-      else { line = line (first ? "" : ",") $i; first = 0 }
-    }
-    print line
-  }' "$platforms_table"
+  [ -n "${platform_table:-}" ] || platform_table=$(cmake -P "$project_dir/cmake/ReadPlatforms.cmake")
+  echo "$platform_table"
 }
+! command -v cmake >/dev/null || platform_table=$(cmake -P "$project_dir/cmake/ReadPlatforms.cmake")
 
 # platforms [FIELD VALUE]: the platforms' names, in the table's order; with
 # a FIELD (DEBIAN, RELEASE, QEMU, SDL2, SETUP or STAGES) and a VALUE, those whose

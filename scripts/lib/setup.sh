@@ -30,34 +30,41 @@ want_node() {
 # setup_packages PROFILE...: sets packages to what building and the
 # PROFILEs need, and need_arch to the architectures that dpkg must add.
 setup_packages() {
-  local profile triplet
+  local profile
   packages=(cmake g++ make libsdl2-dev x11-utils)
   need_arch=()
-  for profile in "$@"; do
-    case "$profile" in
-      capture) packages+=("${capture[@]}") ;;
-      bench) packages+=(libbenchmark-dev) ;;
-      test) packages+=("${capture[@]}" libbenchmark-dev libgtest-dev clang valgrind ccache
-        desktop-file-utils appstream dpkg-dev file lintian devscripts man-db reuse icoutils
-        weston libdecor-0-plugin-1-cairo xdotool clang-format clang-tidy shellcheck jq git)
-        # ESLint, from package-lock.json.
-        want_node ;;
-      cross)
-        for triplet in $(platforms STAGES cross); do cross_target "$triplet"; done ;;
-      *-linux-gnu*) cross_target "$profile" ;;
-      qemu) packages+=(qemu-user) ;;
-      web) packages+=(emscripten googletest zip patch) ;;
-      browser) packages+=(chromium firefox-esr webkit2gtk-driver "${capture[@]}")
-        # Node and npm drive them.
-        want_node ;;
-      node) want_node ;;
-      roots) packages+=(mmdebstrap autopkgtest piuparts) ;;
-      release) packages+=(dpkg-dev mmdebstrap file unzip jq gnupg apt-utils python3 openssl osslsigncode 7zip) ;;
-      windows) packages+=(g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 zip nsis
-        libxml2-utils mmdebstrap) ;;
-      *) echo "setup.sh: unknown profile $profile" >&2; exit 2 ;;
-    esac
-  done
+  for profile in "$@"; do setup_profile "$profile"; done
+}
+
+# setup_profile PROFILE: adds what PROFILE needs to packages and need_arch.
+setup_profile() {
+  local profile=$1 triplet
+  case "$profile" in
+    capture) packages+=("${capture[@]}") ;;
+    bench) packages+=(libbenchmark-dev) ;;
+    test) packages+=("${capture[@]}" libbenchmark-dev libgtest-dev clang valgrind ccache
+      desktop-file-utils appstream dpkg-dev file lintian devscripts man-db reuse icoutils
+      weston libdecor-0-plugin-1-cairo xdotool clang-format clang-tidy shellcheck jq git)
+      # ESLint, from package-lock.json.
+      want_node ;;
+    cross)
+      for triplet in $(platforms STAGES cross); do cross_target "$triplet"; done ;;
+    # Each platform's own (cmake/Platforms.cmake).
+    platforms)
+      for triplet in $(platforms); do setup_profile "$(platform_field "$triplet" SETUP)"; done ;;
+    *-linux-gnu*) cross_target "$profile" ;;
+    qemu) packages+=(qemu-user) ;;
+    web) packages+=(emscripten googletest zip patch) ;;
+    browser) packages+=(chromium firefox-esr webkit2gtk-driver "${capture[@]}")
+      # Node and npm drive them.
+      want_node ;;
+    node) want_node ;;
+    roots) packages+=(mmdebstrap autopkgtest piuparts) ;;
+    release) packages+=(dpkg-dev mmdebstrap file unzip jq gnupg apt-utils python3 openssl osslsigncode 7zip) ;;
+    windows) packages+=(g++-mingw-w64-x86-64-posix googletest dpkg-dev wine wine64 zip nsis
+      libxml2-utils mmdebstrap) ;;
+    *) echo "setup.sh: unknown profile $profile" >&2; exit 2 ;;
+  esac
 }
 
 # setup_missing: sets missing to the packages of setup_packages that are
