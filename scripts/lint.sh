@@ -3,6 +3,7 @@
 # SPDX-License-Identifier: MIT
 #
 #   scripts/lint.sh [format | tidy | shell | js]...
+#   scripts/lint.sh tidy-configure NAME... | tidy-source NAME...
 #
 # The tree's own checks, each configured in the tree, all four without an
 # argument: the C and C++ format (clang-format, .clang-format), clang-tidy on
@@ -26,7 +27,9 @@ lint_format() {
   tree_files '*.cpp' '*.c' '*.h' | xargs -0 clang-format --dry-run --Werror
 }
 
-# tidy: clang-tidy on each translation unit of this machine's build. It
+# tidy [NAME...]: clang-tidy on each translation unit of this machine's
+# build, or those whose sources are NAME.cpp, one after another (the test
+# command runs each as a test of its own, side by side). It
 # reads its own configure-only copy of the build (build-tidy/): the build
 # compiles GoogleTest's header once with g++, and clang cannot read g++'s
 # precompiled header.
@@ -40,7 +43,41 @@ lint_format() {
 # preprocessor would make of them, which takes a second a test source.
 lint_tidy() {
   local dir=build-tidy passed=$newton_cache/clang-tidy-passed
-  local version
+  local count index file name indices=() report
+  # Alone, it makes the side build first; in the test command, its test
+  # lint.tidy.configure did.
+  [ $# -gt 0 ] || tidy_configure
+  count=$(jq length "$dir/compile_commands.json")
+  for ((index = 0; index < count; index++)); do
+    file=$(jq -r ".[$index].file" "$dir/compile_commands.json")
+    name=$(basename "$file" .cpp)
+    [ $# -eq 0 ] || [[ " $* " == *" $name "* ]] || continue
+    indices+=("$index")
+  done
+  [ ${#indices[@]} -gt 0 ] || { echo "no source named $* in $dir/compile_commands.json"; return 1; }
+  for index in "${indices[@]}"; do
+    tidy_one "$dir" "$passed" "$index"
+  done
+  local found=()
+  for index in "${indices[@]}"; do
+    [ ! -e "$dir/found/$index" ] || found+=("$dir/found/$index")
+  done
+  [ ${#found[@]} -gt 0 ] || return 0
+  # A header's findings come once from each source that includes it; a
+  # source that ended without any says what it did say.
+  for report in "${found[@]}"; do
+    grep -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error):' "$report" || cat "$report"
+  done | sed "s|^$PWD/||" | sort -u
+  return 1
+}
+
+# tidy_configure [NAME...]: build-tidy/, the configure-only copy of the
+# build whose compile database clang-tidy reads; with the NAMEs of the
+# sources that the test command checks, each a test of its own, it fails
+# for a source of the database that is not among them, which would go
+# unchecked.
+tidy_configure() {
+  local dir=build-tidy passed=$newton_cache/clang-tidy-passed version unchecked
   if ! version=$(clang-tidy --version 2>&1); then
     echo "clang-tidy does not run here (scripts/setup.sh test installs it): $version"
     return 1
@@ -57,23 +94,10 @@ lint_tidy() {
   mkdir -p "$passed" "$dir/found"
   find "$passed" -type f -mtime +30 -delete
   rm -f "$dir"/found/*
-  local count index at_once
-  count=$(jq length "$dir/compile_commands.json")
-  # One source per job.
-  at_once=$(job_count)
-  for ((index = 0; index < count; index++)); do
-    while [ "$(jobs -rp | wc -l)" -ge "$at_once" ]; do wait -n || true; done
-    tidy_one "$dir" "$passed" "$index" &
-  done
-  wait
-  local found=("$dir"/found/*) report
-  [ -e "${found[0]}" ] || return 0
-  # A header's findings come once from each source that includes it; a
-  # source that ended without any says what it did say.
-  for report in "${found[@]}"; do
-    grep -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error):' "$report" || cat "$report"
-  done | sed "s|^$PWD/||" | sort -u
-  return 1
+  [ $# -gt 0 ] || return 0
+  unchecked=$(jq -r '.[].file' "$dir/compile_commands.json" | xargs -n1 basename | sed 's/\.cpp$//' |
+    grep -v -x -F "$(printf '%s\n' "$@")" || true)
+  [ -z "$unchecked" ] || { echo "sources that no lint.tidy test checks: $unchecked"; return 1; }
 }
 
 # tidy_one DIR PASSED INDEX: the INDEXth source of DIR's compile database,
@@ -146,10 +170,28 @@ lint_js() {
       | "\($file):\(.line // 0):\(.column // 0): error: \(.message) [\(.ruleId // "eslint")]"'
 }
 
+# The test command's way to clang-tidy: the side build made once, then
+# the sources named.
+case "${1:-}" in
+  tidy-configure | tidy-source)
+    start=$SECONDS
+    what=$1
+    shift
+    # shellcheck disable=SC2154 # set by the trap itself
+    trap 'status=$?; [ "$status" -eq 0 ] || echo "=== lint $what: FAILED ($((SECONDS - start)) s)"' EXIT
+    if [ "$what" = tidy-configure ]; then
+      tidy_configure "$@"
+    else
+      lint_tidy "$@"
+    fi
+    echo "=== lint $what $*: no findings ($((SECONDS - start)) s)"
+    exit 0 ;;
+esac
 for check in "${checks[@]}"; do
   case "$check" in
     format | tidy | shell | js) ;;
-    *) echo "usage: scripts/lint.sh [format | tidy | shell | js]..." >&2; exit 2 ;;
+    *) echo "usage: scripts/lint.sh [format | tidy | shell | js]... | tidy-configure NAME... | tidy-source NAME..." >&2
+      exit 2 ;;
   esac
 done
 # One check: its function runs as the script itself, so that its first
