@@ -42,7 +42,7 @@ fi
 source scripts/lib/roots.sh
 [ "$out" = --root ] || out=$(mkdir -p "$out" && cd "$out" && pwd)
 own_mounts bash "$PWD/scripts/build-deb.sh" "$out" "$arch"
-source scripts/lib/process.sh
+source tools/process.sh
 
 tmp=$(mktemp -d)
 # shellcheck disable=SC2016 # expanded when the script exits

@@ -8,7 +8,7 @@
 # COMMAND, ends its output with the processor time that the stage used
 # (scripts/lib/cputime.sh), and exits with COMMAND's status.
 set -uo pipefail
-source "$(dirname "$0")/lib/process.sh"
+source "$(dirname "$0")/../tools/process.sh"
 source "$(dirname "$0")/lib/cputime.sh"
 name=$1
 shift

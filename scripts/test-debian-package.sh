@@ -45,15 +45,15 @@
 # made once, before them: the minimal one of Debian 12, and the multiarch
 # one of each Debian release that the packages are built for.
 #
-# Roots need root: run as another user, it skips (tests/assert.sh).
+# Roots need root: run as another user, it skips (tools/assert.sh).
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
-source tests/assert.sh
+source tools/assert.sh
 needs_root "Debian's checks on the packages"
 source scripts/lib/roots.sh
 own_mounts bash "$PWD/scripts/test-debian-package.sh" "$@"
-source scripts/lib/process.sh
+source tools/process.sh
 source scripts/lib/x.sh
 
 start=$SECONDS

@@ -25,20 +25,20 @@
 #                    build/release/, installed by apt into a
 #                    minimal root of RELEASE, and its program checked there
 #
-# Roots need root: run as another user, it skips (tests/assert.sh), and so
+# Roots need root: run as another user, it skips (tools/assert.sh), and so
 # does a stage whose Debian archive cannot be read today (its Release file
 # or its index), saying why. A package that a release cannot install is a
 # failure.
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
-source tests/assert.sh
+source tools/assert.sh
 needs_root "the program on other Debian releases"
 source scripts/lib/roots.sh
 source scripts/lib/setup.sh
 own_mounts bash "$PWD/scripts/test-debian.sh" "$@"
 source scripts/lib/build.sh
-source scripts/lib/process.sh
+source tools/process.sh
 source scripts/lib/x.sh
 source scripts/lib/suite.sh
 

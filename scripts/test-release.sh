@@ -31,11 +31,11 @@ set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 source scripts/lib/build.sh
-source scripts/lib/process.sh
+source tools/process.sh
 source scripts/lib/node.sh
 source scripts/lib/keys.sh
 source scripts/lib/setup.sh
-source tests/assert.sh
+source tools/assert.sh
 
 start=$SECONDS
 # shellcheck disable=SC2310 # a question: its status is the answer

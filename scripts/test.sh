@@ -78,7 +78,7 @@ ctest --test-dir build --output-on-failure --test-output-size-failed 10000000 \
   --output-junit "$results" ${labels[@]+"${labels[@]}"} ${ctest_arguments[@]+"${ctest_arguments[@]}"} || status=$?
 
 # skipped_checks: each skipped check of the run and the reason it gave
-# (its line "skipped: WHY", tests/assert.sh), a tab between them, one a
+# (its line "skipped: WHY", tools/assert.sh), a tab between them, one a
 # line.
 skipped_checks() {
   [ -f "$results" ] || return 0

@@ -21,8 +21,8 @@
 set -euo pipefail
 shopt -s inherit_errexit
 here=$(dirname "$0")
-source "$here/assert.sh"
-source "$here/../scripts/lib/process.sh"
+source "$here/../tools/assert.sh"
+source "$here/../tools/process.sh"
 
 unsigned=$(realpath "$1") signed=$(realpath "$2") authority=$(realpath "$3")
 tmp=$(mktemp -d)

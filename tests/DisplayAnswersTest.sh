@@ -8,7 +8,7 @@
 # do not.
 set -euo pipefail
 shopt -s inherit_errexit
-source "$(dirname "$0")/assert.sh"
+source "$(dirname "$0")/../tools/assert.sh"
 needs_x
 x_lib=$(dirname "$0")/../scripts/lib/x.sh
 dead=:77

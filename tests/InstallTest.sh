@@ -10,7 +10,7 @@
 #     packages are checked as they ship: scripts/test-debian-package.sh.)
 set -euo pipefail
 shopt -s inherit_errexit
-source "$(dirname "$0")/assert.sh"
+source "$(dirname "$0")/../tools/assert.sh"
 
 mode=$1 build=$2
 tmp=$(mktemp -d)

@@ -25,7 +25,7 @@
 # carry signatures that osslsigncode verifies against it.
 set -euo pipefail
 shopt -s inherit_errexit
-source "$(dirname "$0")/assert.sh"
+source "$(dirname "$0")/../tools/assert.sh"
 source "$(dirname "$0")/../scripts/lib/wine.sh"
 source "$(dirname "$0")/../scripts/lib/x.sh"
 capture=$1 version=$2 setup=${NEWTON_WINDOWS_SETUP:-} program=${NEWTON_WINDOWS_PROGRAM:-}

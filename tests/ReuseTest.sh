@@ -7,7 +7,7 @@
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$1"
-source scripts/lib/build.sh
+source tools/tree.sh
 # reuse reads the copy of the project's files: an unpacked source archive
 # is no clone, where reuse would read the builds too, and in a clone the
 # stages beside this test make build folders while it reads, which it

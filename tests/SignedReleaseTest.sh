@@ -18,8 +18,8 @@
 set -euo pipefail
 shopt -s inherit_errexit
 here=$(dirname "$0")
-source "$here/assert.sh"
-source "$here/../scripts/lib/process.sh"
+source "$here/../tools/assert.sh"
+source "$here/../tools/process.sh"
 
 dist=$(realpath "$1")
 keyring=$dist/newton-fractal-archive-keyring.gpg

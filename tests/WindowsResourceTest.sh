@@ -11,7 +11,7 @@
 #   and 11, UTF-8 as its code page and that it runs as its user.
 set -euo pipefail
 shopt -s inherit_errexit
-source "$(dirname "$0")/assert.sh"
+source "$(dirname "$0")/../tools/assert.sh"
 
 exe=$1 ico=$2 version=$3
 tmp=$(mktemp -d)

@@ -12,6 +12,7 @@ newton_cache=${XDG_CACHE_HOME:-$HOME/.cache}/newton-fractal
 # The project's tree, by its absolute path (a root sees it at the same
 # path: scripts/lib/roots.sh).
 project_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+source "$project_dir/tools/tree.sh"
 
 # The signed release that the release's test keeps (scripts/test-release.sh)
 # for the checks on what ships, and the certificate of the throwaway
@@ -104,31 +105,6 @@ debian_packages_for() {
 # project_version: the one version, from project() in CMakeLists.txt.
 project_version() {
   sed -n 's/^project(newton-fractal VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
-}
-
-# tree_files PATTERN...: the project's files that match, tracked or not,
-# each ended by a NUL, in a clone or an unpacked source archive. The
-# archive, which is no clone, gets an empty repository of its own, so that
-# every file is untracked and the tree's .gitignore still tells the
-# project's files from the builds.
-tree_files() {
-  local list=(ls-files -z --cached --others --exclude-standard "$@")
-  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git "${list[@]}"
-    return
-  fi
-  local empty status=0
-  empty=$(mktemp -d)
-  git init -q --bare "$empty"
-  GIT_DIR=$empty GIT_WORK_TREE=$PWD git "${list[@]}" || status=$?
-  rm -rf "$empty"
-  return "$status"
-}
-
-# in_clone: whether the tree is a git clone (an unpacked source archive is
-# not).
-in_clone() {
-  git rev-parse --is-inside-work-tree >/dev/null 2>&1
 }
 
 # tree_commit: prints a commit of the tree's tracked files as they are,

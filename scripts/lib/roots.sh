@@ -6,7 +6,7 @@
 # what this machine's own Debian cannot show.
 
 source "$(dirname "${BASH_SOURCE[0]}")/build.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../../tests/assert.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/assert.sh"
 
 # The folder that keeps the roots between runs and clones, beside the
 # project's other caches.
@@ -38,7 +38,7 @@ roots_cache=$newton_cache/roots
 # A root has one maker at a time. In the test command, that is the stage
 # STAGE (tests/stages/), a fixture of every other stage that uses it: in
 # those (NEWTON_STAGE names the stage), the root is not made but taken as
-# STAGE made it, and a missing one skips (tests/assert.sh) with the reason
+# STAGE made it, and a missing one skips (tools/assert.sh) with the reason
 # kept when the archive could not be read, and fails when there is none.
 debian_root() {
   local name=$1 suite=$2 key='' then='' variant=apt maker='' archs=''
@@ -151,7 +151,7 @@ root_made() {
   [ -f "$ROOT/.newton-root" ]
 }
 
-# root_or_skip: after debian_root, skips (tests/assert.sh: exits 77) with
+# root_or_skip: after debian_root, skips (tools/assert.sh: exits 77) with
 # the reason it kept when the archive could not be read.
 root_or_skip() {
   root_made || skip "$(cat "$ROOT.unreadable")"

@@ -6,11 +6,11 @@
 # suite, in another build tree or in a root; a GoogleTest program run
 # alone), judged as CTest judges the stage: the suite's failures fail the
 # stage, naming each, and, when nothing failed, its skips skip the stage
-# (tests/assert.sh's skip), naming each, since a check that did not run
+# (tools/assert.sh's skip), naming each, since a check that did not run
 # passed nothing. Run in a root too, where the tree has the same path.
 
 source "$(dirname "${BASH_SOURCE[0]}")/build.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../../tests/assert.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/assert.sh"
 
 # suite_ctest DIR [CTEST-ARGUMENT...]: the CTest suite of the build in
 # DIR, with as many jobs as the stage has processors.
@@ -44,7 +44,7 @@ suite_gtest() {
 # suite_verdict WHAT STATUS FAILED SKIPPED: ends the stage as the suite's
 # run ended: failed, with the names of the tests that failed, if any
 # failed or the run ended other than with 0 (or a check of the stage's
-# own failed before: tests/assert.sh's finish); skipped, naming them, if
+# own failed before: tools/assert.sh's finish); skipped, naming them, if
 # any was skipped; else it returns.
 suite_verdict() {
   local what=$1 status=$2 failed=$3 skipped=$4

@@ -4,7 +4,7 @@
 
 # Sourced: Wine, where the Windows program is tested.
 
-source "$(dirname "${BASH_SOURCE[0]}")/process.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/process.sh"
 
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver

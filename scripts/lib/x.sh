@@ -4,7 +4,7 @@
 
 # Sourced: X servers, and the program's window on them.
 
-source "$(dirname "${BASH_SOURCE[0]}")/process.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/process.sh"
 
 # display_answers: whether a desktop answers here: a Wayland compositor at
 # the socket that WAYLAND_DISPLAY names, or an X server at DISPLAY. A stale

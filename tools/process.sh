@@ -9,7 +9,7 @@
 # wait that is met ends at once; only a fault waits it out. Read when
 # first needed, from CMake, which a fresh machine's set-up installs after
 # the scripts start.
-facts_file=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../cmake" && pwd)/Facts.cmake
+facts_file=$(cd "$(dirname "${BASH_SOURCE[0]}")/../cmake" && pwd)/Facts.cmake
 wait_policy() {
   [ -n "${wait_seconds:-}" ] ||
     wait_seconds=$(($(cmake -DFACT=NEWTON_WAIT_TIMEOUT_MS -P "$facts_file") / 1000))
