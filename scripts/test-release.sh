@@ -2,16 +2,20 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
 #
+#   scripts/test-release.sh prepare
+#   scripts/test-release.sh make one|two debian [ARCH] | windows | web | finish
+#   scripts/test-release.sh compare
+#
 # Anyone can rebuild a release bit for bit: makes the release of the tree's
 # tracked files as they are, uncommitted changes included (clone_tree,
-# scripts/lib/build.sh), with scripts/release.sh in two clones, in folders of different names and
-# depths, both at once (the first's Debian package without the tests that
-# the second's build runs), and compares every file. The clones share
-# this tree's SDL2 for Windows and for the browser, built once, and its
-# sources (build-deps/), so that neither clone builds or fetches them
-# again; that every artifact is free of any folder of this machine's, this
-# tree's, the clones' and build-deps/ alike, proves that sharing them hides
-# nothing. Checks what the zips hold.
+# scripts/lib/build.sh), with scripts/release.sh in two clones, in folders
+# of different names and depths (the first's Debian package without the
+# tests that the second's build runs), and compares every file. The
+# clones share this tree's SDL2 for Windows and for the browser, built
+# once, and its sources (build-deps/), so that neither clone builds or
+# fetches them again; that every artifact is free of any folder of this
+# machine's, this tree's, the clones' and build-deps/ alike, proves that
+# sharing them hides nothing. Checks what the zips hold.
 #
 # Signing, with a throwaway key in a GnuPG home of its own, and a throwaway
 # certificate authority and code-signing certificate: the first clone is
@@ -27,6 +31,18 @@
 # Debian ones (scripts/test-debian.sh, scripts/test-debian-package.sh) and
 # the signed setup program's whole life under Wine (scripts/test-windows.sh
 # installer).
+#
+# In steps, each a test of the test command's (tests/stages/), so that
+# CTest runs the parts of both releases side by side:
+#
+#   prepare  the clones, the keys and the authority, in
+#            build/release-work/; and a certificate that cannot sign
+#            stops a release before it builds
+#   make CLONE PART  one part of that clone's release (scripts/release.sh
+#            --part): its Debian packages (debian, then debian ARCH for
+#            each other architecture), windows, web, and last finish
+#   compare  the two releases compared, the first signed, the second
+#            checked as its users check it and kept
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
@@ -37,6 +53,10 @@ source scripts/lib/keys.sh
 source scripts/lib/setup.sh
 source tools/assert.sh
 
+usage() {
+  echo "usage: scripts/test-release.sh prepare | make one|two debian [ARCH] | windows | web | finish | compare" >&2
+  exit 2
+}
 start=$SECONDS
 # shellcheck disable=SC2310 # a question: its status is the answer
 in_clone || skip "not a git clone (an unpacked source archive?): a release is made from one"
@@ -45,56 +65,96 @@ version=$(project_version)
 tmp=$(mktemp -d)
 # shellcheck disable=SC2016 # expanded when the script exits
 on_exit 'rm -rf "$tmp"'
-
 setup_check release node windows
 
-# A throwaway OpenPGP key, and a throwaway authority with its
-# code-signing certificate.
-throwaway_openpgp_key "$tmp/gnupg"
-key=$SIGNING_KEY
-authority=$tmp/authority
-throwaway_authority "$authority"
+# What the steps share, kept between them: the clones, the keys, what the
+# first release said.
+work=$PWD/build/release-work
+clones=("$work/one" "$work/a/second/clone")
+authority=$work/authority
 export NEWTON_AUTHENTICODE_PASSWORD=test-password
 
-clones=("$tmp/one" "$tmp/a/second/clone")
-for clone in "${clones[@]}"; do
-  clone_tree "$clone"
-  # SDL2's sources too: the notices quote its license.
-  for deps in build-deps/{x86_64-w64-mingw32,wasm32-emscripten}/sdl2 build-deps/src; do
-    if [ -d "$deps" ]; then
-      mkdir -p "$clone/$(dirname "$deps")"
-      cp -a "$deps" "$clone/$deps"
+# share_deps CLONE DIR: this tree's DIR of build-deps/, built or fetched
+# once, copied into the clone.
+share_deps() {
+  [ -d "$2" ] || return 0
+  mkdir -p "$1/$(dirname "$2")"
+  cp -a "$2" "$1/$2"
+}
+
+case "${1:-}" in
+  prepare)
+    rm -rf "$work"
+    mkdir -p "$work"
+    # A throwaway OpenPGP key, and a throwaway authority with its
+    # code-signing certificate.
+    throwaway_openpgp_key "$work/gnupg"
+    on_exit 'gpgconf --kill gpg-agent'
+    echo "$SIGNING_KEY" >"$work/signing-key"
+    throwaway_authority "$authority"
+    for clone in "${clones[@]}"; do
+      clone_tree "$clone"
+      # SDL2's sources too: the notices quote its license.
+      share_deps "$clone" build-deps/src
+    done
+    echo "=== a certificate that cannot sign stops the release before it builds"
+    if (cd "${clones[1]}" && NEWTON_AUTHENTICODE_PKCS12=$authority/signer.p12 NEWTON_AUTHENTICODE_PASSWORD=wrong \
+      bash scripts/release.sh >"$tmp/wrong.out" 2>&1); then
+      fail "a release went ahead with a wrong PKCS#12 password"
     fi
-  done
-done
+    if ! grep -q 'does not open' "$tmp/wrong.out" || [ -e "${clones[1]}/dist" ]; then
+      fail "the wrong password was not said before the build: $(cat "$tmp/wrong.out")"
+    fi
+    finish
+    echo "=== the release's clones, ${clones[*]}: $((SECONDS - start)) s"
+    exit 0 ;;
+  make)
+    case "${2:-}" in
+      one) clone=${clones[0]} ;;
+      two) clone=${clones[1]} ;;
+      *) usage ;;
+    esac
+    [ -d "$clone" ] || abort "no clone $clone: scripts/test-release.sh prepare makes it"
+    # The first without a key or a certificate, and its Debian package
+    # without the tests that the second's build runs (nocheck): the same
+    # tests of the same build twice would prove nothing more, and the same
+    # bytes either way show that the tests leave nothing in what ships.
+    if [ "$2" = one ]; then
+      signing=(NEWTON_SIGNING_KEY='' NEWTON_AUTHENTICODE_PKCS12='' DEB_BUILD_OPTIONS=nocheck)
+    else
+      signing=(GNUPGHOME="$work/gnupg" NEWTON_SIGNING_KEY="$(cat "$work/signing-key")"
+        NEWTON_AUTHENTICODE_PKCS12="$authority/signer.p12")
+      on_exit "GNUPGHOME='$work/gnupg' gpgconf --kill gpg-agent"
+    fi
+    shift 2
+    # The program's SDL2 for Windows or the browser, built once here.
+    case "$1" in
+      windows) share_deps "$clone" build-deps/x86_64-w64-mingw32/sdl2 ;;
+      web) share_deps "$clone" build-deps/wasm32-emscripten/sdl2 ;;
+    esac
+    echo "=== the release in $clone: $*"
+    # What the first release says of its signing, for compare.
+    said=$tmp/said
+    [ "$*" != finish ] || [ "$clone" != "${clones[0]}" ] || said=$work/unsigned.err
+    status=0
+    (cd "$clone" && env "${signing[@]}" bash scripts/release.sh --part "$@" >"$tmp/out" 2>"$said") || status=$?
+    if [ "$status" -ne 0 ]; then
+      tail -60 "$tmp/out"
+      cat "$said"
+      abort "the release's part $* in $clone failed with status $status"
+    fi
+    cat "$said"
+    echo "=== the release's part $* in $clone: $((SECONDS - start)) s"
+    exit 0 ;;
+  compare) ;;
+  *) usage ;;
+esac
+
+key=$(cat "$work/signing-key")
+export GNUPGHOME=$work/gnupg
+on_exit 'gpgconf --kill gpg-agent'
 one=${clones[0]}/dist two=${clones[1]}/dist
-
-# The two releases are made at once, each in its own clone. The first
-# builds its Debian package without the tests that the second's build runs
-# (nocheck): the same tests of the same build twice would prove nothing
-# more, and the same bytes either way show that the tests leave nothing in
-# what ships.
-echo "=== release in ${clones[0]}, unsigned, then signed with OpenPGP"
-(cd "${clones[0]}" && NEWTON_SIGNING_KEY='' NEWTON_AUTHENTICODE_PKCS12='' DEB_BUILD_OPTIONS=nocheck \
-  bash scripts/release.sh 2>"$tmp/unsigned.err" >/dev/null) &
-unsigned=$!
-on_exit "pkill -P $unsigned 2>/dev/null || true"
-
-echo "=== a certificate that cannot sign stops the release before it builds"
-if (cd "${clones[1]}" && NEWTON_AUTHENTICODE_PKCS12=$authority/signer.p12 NEWTON_AUTHENTICODE_PASSWORD=wrong \
-  bash scripts/release.sh >"$tmp/wrong.out" 2>&1); then
-  fail "a release went ahead with a wrong PKCS#12 password"
-fi
-if ! grep -q 'does not open' "$tmp/wrong.out" || [ -e "${clones[1]}/build-release" ]; then
-  fail "the wrong password was not said before the build: $(cat "$tmp/wrong.out")"
-fi
-
-echo "=== release in ${clones[1]}, signed with OpenPGP and Authenticode"
-(cd "${clones[1]}" && NEWTON_SIGNING_KEY=$key NEWTON_AUTHENTICODE_PKCS12=$authority/signer.p12 \
-  bash scripts/release.sh >/dev/null)
-
-wait "$unsigned" || abort "the unsigned release: $(cat "$tmp/unsigned.err")"
-if ! grep -q 'release is UNSIGNED' "$tmp/unsigned.err" || ! grep -q 'Windows files are UNSIGNED' "$tmp/unsigned.err" ||
+if ! grep -q 'release is UNSIGNED' "$work/unsigned.err" || ! grep -q 'Windows files are UNSIGNED' "$work/unsigned.err" ||
   ls "$one"/*.asc "$one"/*.gpg "$one/apt" >/dev/null 2>&1; then
   fail "a release without a key is not plainly unsigned"
 fi
@@ -168,4 +228,6 @@ expect_quiet "the artifacts that name a folder of the machine that built them" \
   "$(grep -r -a -l -F -e "$PWD" -e "${clones[0]}" -e "${clones[1]}" -e build-deps "$unpacked" || true)"
 ls "$one"
 finish
+# The clones, once the kept release is copied out of the second.
+rm -rf "$work"
 echo "=== release: the same bytes from both clones, $((SECONDS - start)) s"
