@@ -3,13 +3,13 @@
 
 # The platforms' table (Platforms.cmake), read: PLATFORMS lists their
 # names in its order, and PLATFORM_<NAME>_<FIELD> holds each one's DEBIAN,
-# RELEASE, QEMU, SDL2, SETUP and STAGES (a list), empty where it gives
-# none.
+# RELEASE, QEMU, SDL2, SETUP, STAGES and WITHOUT (lists), empty where it
+# gives none.
 set(PLATFORMS)
 macro(platform name)
-  cmake_parse_arguments(platform "" "DEBIAN;RELEASE;QEMU;SDL2;SETUP" "STAGES" ${ARGN})
+  cmake_parse_arguments(platform "" "DEBIAN;RELEASE;QEMU;SDL2;SETUP" "STAGES;WITHOUT" ${ARGN})
   list(APPEND PLATFORMS ${name})
-  foreach(field DEBIAN RELEASE QEMU SDL2 SETUP STAGES)
+  foreach(field DEBIAN RELEASE QEMU SDL2 SETUP STAGES WITHOUT)
     set(PLATFORM_${name}_${field} ${platform_${field}})
   endforeach()
 endmacro()
@@ -17,11 +17,12 @@ include(${CMAKE_CURRENT_LIST_DIR}/Platforms.cmake)
 
 # Run as a script (cmake -P cmake/ReadPlatforms.cmake), it prints the
 # table for the shell (scripts/lib/build.sh), a platform a line: its name,
-# then each field it gives as FIELD=VALUE, STAGES' values joined by commas.
+# then each field it gives as FIELD=VALUE, a list's values joined by
+# commas.
 if(CMAKE_SCRIPT_MODE_FILE)
   foreach(name IN LISTS PLATFORMS)
     set(row ${name})
-    foreach(field DEBIAN RELEASE QEMU SDL2 SETUP STAGES)
+    foreach(field DEBIAN RELEASE QEMU SDL2 SETUP STAGES WITHOUT)
       if(DEFINED PLATFORM_${name}_${field} AND NOT PLATFORM_${name}_${field} STREQUAL "")
         string(REPLACE ";" "," value "${PLATFORM_${name}_${field}}")
         string(APPEND row " ${field}=${value}")

@@ -32,10 +32,9 @@ if [ -z "$arch" ]; then
   sdl_for "$triplet"
   options+=(-DCMAKE_PREFIX_PATH="$SDL_PREFIX")
 fi
-# An emulated s390x, or armel, whose every double operation is a call
-# into its soft-float library, takes minutes for each traced run of the
-# program: the whole picture's digest, in the unit tests, is theirs.
-case "$triplet" in s390x-linux-gnu | arm-linux-gnueabi) left_out=(-E ProgramTest) ;; esac
+# What does not apply there, as the platforms' table says.
+without=$(platform_field "$triplet" WITHOUT | paste -sd'|')
+[ -z "$without" ] || left_out=(-E "^($without)\\.")
 cross_build "$triplet" "${options[@]}"
 suite_ctest "build-$triplet" "${left_out[@]}"
 echo "=== $triplet: $((SECONDS - start)) s"

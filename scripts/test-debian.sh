@@ -67,7 +67,7 @@ source_tests() {
     echo "=== Debian $release: bash scripts/run.sh, without a display"
     "${run_in[@]}" "$FRESH" bash -c "cd '$src' && bash scripts/run.sh"
     echo "=== Debian $release: bash scripts/test.sh --quick"
-    "${run_in[@]}" "$FRESH" bash -c "cd '$src' && bash scripts/test.sh --quick"
+    suite_test_command "Debian $release's quick loop" "${run_in[@]}" "$FRESH" bash -c "cd '$src' && bash scripts/test.sh --quick"
     # The page's SDL2 is Debian 12's; the changes must also go, unaltered
     # (no fuzz), onto the next release's.
     echo "=== Debian $release: the page's SDL2 changes, on this release's libsdl2 sources"

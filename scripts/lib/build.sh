@@ -24,7 +24,7 @@ kept_authority=$kept-authority.pem
 
 # platform_rows: the platforms besides this machine, written once in
 # cmake/Platforms.cmake, as CMake reads them (cmake/ReadPlatforms.cmake),
-# one a line: the name, then each field as FIELD=VALUE (STAGES' values
+# one a line: the name, then each field as FIELD=VALUE (a list's values
 # joined by commas). Read once, where CMake is there when this is sourced
 # (a fresh machine's set-up installs it first, scripts/setup.sh).
 platform_rows() {
@@ -34,8 +34,8 @@ platform_rows() {
 ! command -v cmake >/dev/null || platform_table=$(cmake -P "$project_dir/cmake/ReadPlatforms.cmake")
 
 # platforms [FIELD VALUE]: the platforms' names, in the table's order; with
-# a FIELD (DEBIAN, RELEASE, QEMU, SDL2, SETUP or STAGES) and a VALUE, those whose
-# FIELD is (for STAGES, holds) VALUE.
+# a FIELD (DEBIAN, RELEASE, QEMU, SDL2, SETUP, STAGES or WITHOUT) and a
+# VALUE, those whose FIELD is (for a list, holds) VALUE.
 platforms() {
   platform_rows | awk -v field="${1:-}" -v value="${2:-}" '{
     for (i = 2; i <= NF; i++) { split($i, kv, "="); f[kv[1]] = "," kv[2] "," }
@@ -45,7 +45,7 @@ platforms() {
 }
 
 # platform_field NAME FIELD: FIELD of the platform NAME, empty where it
-# gives none (STAGES' values a line each); fails for a name the table
+# gives none (a list's values a line each); fails for a name the table
 # lacks.
 platform_field() {
   local row

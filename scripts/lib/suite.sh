@@ -15,6 +15,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../tools/assert.sh"
 # suite_ctest DIR [CTEST-ARGUMENT...]: the CTest suite of the build in
 # DIR, with as many jobs as the stage has processors.
 suite_ctest() {
+  # A pipe's status is its first failure's, in a caller's shell too.
+  local -
+  set -o pipefail
   local dir=$1 log status=0 failed skipped
   shift
   log=$(mktemp)
@@ -31,6 +34,9 @@ suite_ctest() {
 # suite_gtest NAME COMMAND...: COMMAND, a GoogleTest program (through env
 # or an emulator too), its tests called NAME in what is said.
 suite_gtest() {
+  # A pipe's status is its first failure's, in a caller's shell too.
+  local -
+  set -o pipefail
   local name=$1 log status=0 failed skipped
   shift
   log=$(mktemp)
@@ -39,6 +45,23 @@ suite_gtest() {
   skipped=$(sed -n 's/^\[  SKIPPED \] \([^ ,]*\)\( (.*)\)\{0,1\}$/\1/p' "$log" | sort -u | paste -sd' ' || true)
   rm -f "$log"
   suite_verdict "$name" "$status" "$failed" "$skipped"
+}
+
+# suite_test_command WHAT COMMAND...: COMMAND, the test command
+# (scripts/test.sh, in a root), called WHAT in what is said: its last
+# line names what it skipped, each with its reason.
+suite_test_command() {
+  # A pipe's status is its first failure's, in a caller's shell too.
+  local -
+  set -o pipefail
+  local what=$1 log status=0 summary skipped=''
+  shift
+  log=$(mktemp)
+  "$@" 2>&1 | tee "$log" || status=$?
+  summary=$(grep '^=== all: ' "$log" | tail -1 || true)
+  rm -f "$log"
+  [[ ! $summary =~ ,\ [0-9]+\ skipped ]] || skipped=${summary#*skipped*: }
+  suite_verdict "$what" "$status" "" "$skipped"
 }
 
 # suite_verdict WHAT STATUS FAILED SKIPPED: ends the stage as the suite's
