@@ -9,6 +9,9 @@
 #
 #   cmake -DFACT=NAME -P cmake/Facts.cmake    prints the fact NAME
 
+# The release: its version (CHANGELOG.md has its entry and date).
+set(NEWTON_VERSION 1.1.0)
+
 # The window that the picture fills: its title, and its size in pixels.
 set(NEWTON_TITLE "Ravevi zizezev 6")
 set(NEWTON_WIDTH 1280)

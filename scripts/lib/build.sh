@@ -102,9 +102,9 @@ debian_packages_for() {
   done
 }
 
-# project_version: the one version, from project() in CMakeLists.txt.
+# project_version: the one version, as CMake reads it (cmake/Facts.cmake).
 project_version() {
-  sed -n 's/^project(newton-fractal VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
+  cmake -DFACT=NEWTON_VERSION -P "$project_dir/cmake/Facts.cmake"
 }
 
 # tree_commit: prints a commit of the tree's tracked files as they are,
