@@ -12,56 +12,55 @@
 source "$(dirname "${BASH_SOURCE[0]}")/build.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/assert.sh"
 
+# suite_run COMMAND...: runs COMMAND, its output shown and kept in the
+# file suite_log names, its status in suite_status: a pipe's status is its
+# first failure's, in any caller's shell.
+suite_run() {
+  local -
+  set -o pipefail
+  suite_log=$(mktemp)
+  suite_status=0
+  "$@" 2>&1 | tee "$suite_log" || suite_status=$?
+}
+
 # suite_ctest DIR [CTEST-ARGUMENT...]: the CTest suite of the build in
 # DIR, with as many jobs as the stage has processors.
 suite_ctest() {
-  # A pipe's status is its first failure's, in a caller's shell too.
-  local -
-  set -o pipefail
-  local dir=$1 log status=0 failed skipped
+  local dir=$1 failed skipped
   shift
-  log=$(mktemp)
-  ctest --test-dir "$dir" --output-on-failure -j"$(job_count)" "$@" 2>&1 | tee "$log" || status=$?
+  suite_run ctest --test-dir "$dir" --output-on-failure -j"$(job_count)" "$@"
   # CTest's summary lists each test that failed or did not run, as
   # "NUMBER - NAME (WHY)": skipped, disabled (declared so), or failed.
-  failed=$(sed -n '/ (\(Skipped\|Disabled\))$/!s/^[[:space:]]*[0-9]* - \([^ ]*\) ([^)]*)$/\1/p' "$log" |
+  failed=$(sed -n '/ (\(Skipped\|Disabled\))$/!s/^[[:space:]]*[0-9]* - \([^ ]*\) ([^)]*)$/\1/p' "$suite_log" |
     paste -sd' ' || true)
-  skipped=$(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (Skipped)$/\1/p' "$log" | paste -sd' ' || true)
-  rm -f "$log"
-  suite_verdict "the tests of $dir" "$status" "$failed" "$skipped"
+  skipped=$(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (Skipped)$/\1/p' "$suite_log" | paste -sd' ' || true)
+  rm -f "$suite_log"
+  suite_verdict "the tests of $dir" "$suite_status" "$failed" "$skipped"
 }
 
 # suite_gtest NAME COMMAND...: COMMAND, a GoogleTest program (through env
 # or an emulator too), its tests called NAME in what is said.
 suite_gtest() {
-  # A pipe's status is its first failure's, in a caller's shell too.
-  local -
-  set -o pipefail
-  local name=$1 log status=0 failed skipped
+  local name=$1 failed skipped
   shift
-  log=$(mktemp)
-  "$@" 2>&1 | tee "$log" || status=$?
-  failed=$(sed -n 's/^\[  FAILED  \] \([^ ,]*\)\( (.*)\)\{0,1\}$/\1/p' "$log" | sort -u | paste -sd' ' || true)
-  skipped=$(sed -n 's/^\[  SKIPPED \] \([^ ,]*\)\( (.*)\)\{0,1\}$/\1/p' "$log" | sort -u | paste -sd' ' || true)
-  rm -f "$log"
-  suite_verdict "$name" "$status" "$failed" "$skipped"
+  suite_run "$@"
+  failed=$(sed -n 's/^\[  FAILED  \] \([^ ,]*\)\( (.*)\)\{0,1\}$/\1/p' "$suite_log" | sort -u | paste -sd' ' || true)
+  skipped=$(sed -n 's/^\[  SKIPPED \] \([^ ,]*\)\( (.*)\)\{0,1\}$/\1/p' "$suite_log" | sort -u | paste -sd' ' || true)
+  rm -f "$suite_log"
+  suite_verdict "$name" "$suite_status" "$failed" "$skipped"
 }
 
 # suite_test_command WHAT COMMAND...: COMMAND, the test command
 # (scripts/test.sh, in a root), called WHAT in what is said: its last
 # line names what it skipped, each with its reason.
 suite_test_command() {
-  # A pipe's status is its first failure's, in a caller's shell too.
-  local -
-  set -o pipefail
-  local what=$1 log status=0 summary skipped=''
+  local what=$1 summary skipped=''
   shift
-  log=$(mktemp)
-  "$@" 2>&1 | tee "$log" || status=$?
-  summary=$(grep '^=== all: ' "$log" | tail -1 || true)
-  rm -f "$log"
+  suite_run "$@"
+  summary=$(grep '^=== all: ' "$suite_log" | tail -1 || true)
+  rm -f "$suite_log"
   [[ ! $summary =~ ,\ [0-9]+\ skipped ]] || skipped=${summary#*skipped*: }
-  suite_verdict "$what" "$status" "" "$skipped"
+  suite_verdict "$what" "$suite_status" "" "$skipped"
 }
 
 # suite_verdict WHAT STATUS FAILED SKIPPED: ends the stage as the suite's
