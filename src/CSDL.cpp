@@ -9,6 +9,7 @@
 
 #ifdef __linux__
 #include <SDL_syswm.h>
+#include <csignal>
 #include <dlfcn.h>
 #include <poll.h>
 #endif
@@ -266,6 +267,10 @@ void CSDL::WatchDisplay([[maybe_unused]] SDL_Window* window)
     // stays loaded while the handler is set.
     if (setHandler != nullptr)
         setHandler(LostX);
+    // A write to a connection that the server has closed would end the
+    // process by SIGPIPE, without a word, before Xlib sees the loss; with
+    // the signal ignored the write fails, and Xlib calls LostX.
+    std::signal(SIGPIPE, SIG_IGN);
 #endif
 }
 

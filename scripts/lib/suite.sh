@@ -30,10 +30,11 @@ suite_ctest() {
   shift
   suite_run ctest --test-dir "$dir" --output-on-failure -j"$(job_count)" "$@"
   # CTest's summary lists each test that failed or did not run, as
-  # "NUMBER - NAME (WHY)": skipped, disabled (declared so), or failed.
-  failed=$(sed -n '/ (\(Skipped\|Disabled\))$/!s/^[[:space:]]*[0-9]* - \([^ ]*\) ([^)]*)$/\1/p' "$suite_log" |
-    paste -sd' ' || true)
-  skipped=$(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (Skipped)$/\1/p' "$suite_log" | paste -sd' ' || true)
+  # "NUMBER - NAME (WHY) LABEL...": skipped, disabled (declared so), or
+  # failed.
+  failed=$(sed -n '/ (\(Skipped\|Disabled\))\( .*\)\{0,1\}$/!s/^[[:space:]]*[0-9]* - \([^ ]*\) ([^)]*)\( .*\)\{0,1\}$/\1/p' \
+    "$suite_log" | paste -sd' ' || true)
+  skipped=$(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (Skipped)\( .*\)\{0,1\}$/\1/p' "$suite_log" | paste -sd' ' || true)
   rm -f "$suite_log"
   suite_verdict "the tests of $dir" "$suite_status" "$failed" "$skipped"
 }
