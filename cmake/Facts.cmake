@@ -9,8 +9,12 @@
 #
 #   cmake -DFACT=NAME -P cmake/Facts.cmake    prints the fact NAME
 
-# The release: its version (CHANGELOG.md has its entry and date).
+# The release: its version (CHANGELOG.md has its entry and date), and the
+# Debian release that its Debian source package, and every architecture's
+# package but those whose platform names a later one
+# (cmake/Platforms.cmake), are built in and for.
 set(NEWTON_VERSION 1.1.0)
+set(NEWTON_DEBIAN_RELEASE 12)
 
 # The window that the picture fills: its title, and its size in pixels.
 set(NEWTON_TITLE "Ravevi zizezev 6")

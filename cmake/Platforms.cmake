@@ -8,7 +8,8 @@
 #
 # NAME is its target triplet, and cmake/toolchains/NAME.cmake its
 # compiler. DEBIAN is Debian's name for its architecture, and RELEASE the
-# Debian release its package is built in and for, 12 unless given; QEMU the
+# Debian release its package is built in and for, unless it is the one of
+# cmake/Facts.cmake; QEMU the
 # qemu-user (qemu-CPU) that runs its programs here, unless this processor
 # runs them itself. Its SDL2 is Debian's multiarch package for ARCH, or,
 # with SDL2 built, built from Debian's sources (scripts/prepare.sh sdl2

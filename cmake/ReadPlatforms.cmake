@@ -4,10 +4,15 @@
 # The platforms' table (Platforms.cmake), read: PLATFORMS lists their
 # names in its order, and PLATFORM_<NAME>_<FIELD> holds each one's DEBIAN,
 # RELEASE, QEMU, SDL2, SETUP, STAGES and WITHOUT (lists), empty where it
-# gives none.
+# gives none; RELEASE, for a Debian architecture, is the facts' Debian
+# release unless it names another.
+include(${CMAKE_CURRENT_LIST_DIR}/Facts.cmake)
 set(PLATFORMS)
 macro(platform name)
   cmake_parse_arguments(platform "" "DEBIAN;RELEASE;QEMU;SDL2;SETUP" "STAGES;WITHOUT" ${ARGN})
+  if(platform_DEBIAN AND NOT platform_RELEASE)
+    set(platform_RELEASE ${NEWTON_DEBIAN_RELEASE})
+  endif()
   list(APPEND PLATFORMS ${name})
   foreach(field DEBIAN RELEASE QEMU SDL2 SETUP STAGES WITHOUT)
     set(PLATFORM_${name}_${field} ${platform_${field}})

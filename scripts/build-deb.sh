@@ -18,9 +18,9 @@
 #
 # The source package takes build/debian/ of a configure of the source
 # archive as its debian/ (packaging/debian/, with the project's facts).
-# It is built in a root of Debian 12 (or of the release that
-# cmake/Platforms.cmake gives ARCH, whose package is then a binary-only
-# build of the source package, versioned for it) that holds
+# It is built in a root of Debian 12, the Debian of cmake/Facts.cmake (or
+# of the release that cmake/Platforms.cmake gives ARCH, whose package is
+# then a binary-only build of the source package, versioned for it) that holds
 # build-essential and the Build-Depends the package declares, nothing else (scripts/lib/roots.sh,
 # made again when they change), at a path of its own, without a network,
 # by dpkg-buildpackage: a Build-Depends left out fails the build. With
@@ -126,7 +126,8 @@ if [ ${#source_package[@]} -gt 0 ]; then
   cp "${source_package[@]}" "$FRESH/build/"
   bash scripts/in-root.sh "$FRESH" bash -c "cd /build && dpkg-source -x ${dsc##*/} newton-fractal-$version" \
     >/dev/null
-  [ "$release" = 12 ] || binary_only_entry "$FRESH/build/newton-fractal-$version/debian/changelog"
+  [ "$release" = "$(debian_release "$(dpkg --print-architecture)")" ] ||
+    binary_only_entry "$FRESH/build/newton-fractal-$version/debian/changelog"
 else
   mv "$tmp/newton-fractal_$version.orig.tar.gz" "$FRESH/build/"
   mv "$src" "$FRESH/build/"

@@ -43,14 +43,13 @@ lint_format() {
 # preprocessor would make of them, which takes a second a test source.
 lint_tidy() {
   local dir=build-tidy passed=$newton_cache/clang-tidy-passed
-  local count index file name indices=() report
+  local files index name indices=() report
   # Alone, it makes the side build first; in the test command, its test
   # lint.tidy.configure did.
   [ $# -gt 0 ] || tidy_configure
-  count=$(jq length "$dir/compile_commands.json")
-  for ((index = 0; index < count; index++)); do
-    file=$(jq -r ".[$index].file" "$dir/compile_commands.json")
-    name=$(basename "$file" .cpp)
+  mapfile -t files < <(jq -r '.[].file' "$dir/compile_commands.json")
+  for index in "${!files[@]}"; do
+    name=$(basename "${files[index]}" .cpp)
     [ $# -eq 0 ] || [[ " $* " == *" $name "* ]] || continue
     indices+=("$index")
   done

@@ -59,11 +59,14 @@ source scripts/lib/x.sh
 start=$SECONDS
 if [ "${1:-}" = root ]; then
   bash scripts/setup.sh roots
-  case "${2:-} ${3:-}" in
-    "minimal ") minimal_root ;;
-    "multiarch 12" | "multiarch 13") multiarch_root "$3" ;;
-    *) echo "usage: scripts/test-debian-package.sh root minimal|multiarch 12|13" >&2; exit 2 ;;
-  esac
+  if [ "${2:-}" = minimal ] && [ -z "${3:-}" ]; then
+    minimal_root
+  elif [ "${2:-}" = multiarch ] && [ -n "${suites[${3:-none}]:-}" ]; then
+    multiarch_root "$3"
+  else
+    echo "usage: scripts/test-debian-package.sh root minimal | multiarch ${!suites[*]}" >&2
+    exit 2
+  fi
   root_or_skip
   echo "=== the root for Debian's checks, $ROOT: $((SECONDS - start)) s"
   exit 0
@@ -155,12 +158,12 @@ case "$part" in
       "${run[@]}" "${lintian[@]}" >"$tmp/lintian.log" 2>&1 || status=$?
       grep -v '^running with root privileges' "$tmp/lintian.log" || true
       [ "$status" -eq 0 ] || fail "Debian $debian's lintian ended with status $status"
+      tags=$(grep -E '^[EWIPX]: ' "$tmp/lintian.log" || true)
       # Debian 12's lintian knows the policy up to its own, 4.6.2, and
       # calls the newer one that the package follows only newer: that
       # alone it may say. An override would be unused by Debian 13's.
-      newer='^W: newton-fractal source: newer-standards-version [^ ]* \(current is 4\.6\.2\)$'
-      [ "$debian" = 12 ] || newer='^$'
-      tags=$(grep -E '^[EWIPX]: ' "$tmp/lintian.log" | grep -v -E "$newer" || true)
+      [ "$debian" != 12 ] || tags=$(grep -v -E \
+        '^W: newton-fractal source: newer-standards-version [^ ]* \(current is 4\.6\.2\)$' <<<"$tags" || true)
       if [ -n "$tags" ]; then
         fail "Debian $debian's lintian finds what the packaging neither mends nor overrides"
       fi

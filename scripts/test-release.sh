@@ -109,7 +109,8 @@ case "${1:-}" in
     echo "=== the release's clones, ${clones[*]}: $((SECONDS - start)) s"
     exit 0 ;;
   make)
-    case "${2:-}" in
+    which=${2:-}
+    case "$which" in
       one) clone=${clones[0]} ;;
       two) clone=${clones[1]} ;;
       *) usage ;;
@@ -119,7 +120,7 @@ case "${1:-}" in
     # without the tests that the second's build runs (nocheck): the same
     # tests of the same build twice would prove nothing more, and the same
     # bytes either way show that the tests leave nothing in what ships.
-    if [ "$2" = one ]; then
+    if [ "$which" = one ]; then
       signing=(NEWTON_SIGNING_KEY='' NEWTON_AUTHENTICODE_PKCS12='' DEB_BUILD_OPTIONS=nocheck)
     else
       signing=(GNUPGHOME="$work/gnupg" NEWTON_SIGNING_KEY="$(cat "$work/signing-key")"
@@ -133,9 +134,9 @@ case "${1:-}" in
       web) share_deps "$clone" build-deps/wasm32-emscripten/sdl2 ;;
     esac
     echo "=== the release in $clone: $*"
-    # What the first release says of its signing, for compare.
+    # What the first release says of its signing, kept for compare.
     said=$tmp/said
-    [ "$*" != finish ] || [ "$clone" != "${clones[0]}" ] || said=$work/unsigned.err
+    if [ "$which $*" = "one finish" ]; then said=$work/unsigned.err; fi
     status=0
     (cd "$clone" && env "${signing[@]}" bash scripts/release.sh --part "$@" >"$tmp/out" 2>"$said") || status=$?
     if [ "$status" -ne 0 ]; then

@@ -31,7 +31,7 @@ platform_rows() {
   [ -n "${platform_table:-}" ] || platform_table=$(cmake -P "$project_dir/cmake/ReadPlatforms.cmake")
   echo "$platform_table"
 }
-! command -v cmake >/dev/null || platform_table=$(cmake -P "$project_dir/cmake/ReadPlatforms.cmake")
+! command -v cmake >/dev/null || platform_rows >/dev/null
 
 # platforms [FIELD VALUE]: the platforms' names, in the table's order; with
 # a FIELD (DEBIAN, RELEASE, QEMU, SDL2, SETUP, STAGES or WITHOUT) and a
@@ -84,13 +84,16 @@ debian_platform() {
 }
 
 # debian_release ARCH: the Debian release that the package for ARCH is
-# built in and for: its platform's RELEASE, else 12, this machine's, as
-# for this machine's architecture.
+# built in and for: its platform's RELEASE, or for this machine's
+# architecture the facts' (cmake/Facts.cmake), the source package's.
 debian_release() {
-  local name
-  for name in $(platforms STAGES package); do
-    [ "$(platform_field "$name" DEBIAN)" != "$1" ] || { platform_field "$name" RELEASE; return 0; }
-  done | grep . || echo 12
+  local platform
+  # shellcheck disable=SC2310 # a question: its status is the answer
+  if platform=$(debian_platform "$1" 2>/dev/null); then
+    platform_field "$platform" RELEASE
+  else
+    cmake -DFACT=NEWTON_DEBIAN_RELEASE -P "$project_dir/cmake/Facts.cmake"
+  fi
 }
 
 # debian_packages_for RELEASE: those of debian_packages whose package is

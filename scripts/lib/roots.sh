@@ -193,14 +193,14 @@ minimal_root() {
 # of them brings already there (install_dependencies), made again when
 # what they depend on changes.
 multiarch_root() {
-  local release=$1 archs arch debs=()
-  archs=$(debian_packages_for "$release" | tr '\n' ' ')
-  for arch in $archs; do
+  local release=$1 arch debs=()
+  mapfile -t multiarch_archs < <(debian_packages_for "$release")
+  for arch in "${multiarch_archs[@]}"; do
     debs+=("$(echo "$kept"/newton-fractal_*_"$arch".deb)")
     [ -f "${debs[-1]}" ] || abort "no newton-fractal:$arch in $kept: scripts/test-release.sh makes it"
   done
-  debian_root "$release-multiarch" "${suites[$release]}" --arch "${archs% }" --key "$(depends_key "${debs[@]}")" \
-    --then install_other_dependencies --made-by "debian.root.$release-multiarch"
+  debian_root "$release-multiarch" "${suites[$release]}" --arch "${multiarch_archs[*]}" \
+    --key "$(depends_key "${debs[@]}")" --then install_other_dependencies --made-by "debian.root.$release-multiarch"
 }
 
 # depends_key DEB...: a digest of what the packages DEB bring (their
@@ -234,15 +234,10 @@ install_dependencies() {
   done
 }
 
-# install_other_dependencies ROOT SUITE: install_dependencies for every
-# other architecture whose Debian package is built for SUITE.
+# install_other_dependencies ROOT SUITE: install_dependencies for the
+# architectures of the multiarch root that multiarch_root makes.
 install_other_dependencies() {
-  local archs release
-  for release in "${!suites[@]}"; do
-    [ "${suites[$release]}" != "$2" ] || archs=$(debian_packages_for "$release") || return 1
-  done
-  # shellcheck disable=SC2086 # one architecture a word
-  install_dependencies "$1" "$2" $archs
+  install_dependencies "$1" "$2" "${multiarch_archs[@]}"
 }
 
 # shellcheck disable=SC2034 # read by the scripts that source this
