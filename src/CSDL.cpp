@@ -70,6 +70,33 @@ int LostX(Display* display)
     sdl.SetError(text);
     sdl.Fail("CSDL::WatchDisplay");
 }
+
+// Xlib calls this when the X server refuses a request: at the program's
+// window, only once the window is gone, destroyed by the server as it
+// ends under a compositor that has gone (Xwayland) or by another client.
+// Xlib's own handler would print its words on standard error and exit.
+int RefusedX(Display* display, XErrorEvent* event)
+{
+    char error[128] = "";
+    const char* name = "";
+    if (void* x11 = Loaded("libX11.so.6")) {
+        // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): dlsym's results
+        auto errorText = reinterpret_cast<int (*)(Display*, int, char*, int)>(
+            dlsym(x11, "XGetErrorText"));
+        auto displayString = reinterpret_cast<char* (*)(Display*)>(dlsym(x11, "XDisplayString"));
+        // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
+        if (errorText != nullptr)
+            errorText(display, event->error_code, error, sizeof error);
+        if (displayString != nullptr)
+            name = displayString(display);
+    }
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "lost the window on the X display %s: the server refused request %d: %s", name,
+                  event->request_code, error);
+    sdl.SetError(text);
+    sdl.Fail("CSDL::WatchDisplay");
+}
 #endif
 
 #ifdef NEWTON_WATCH_WAYLAND
@@ -259,14 +286,20 @@ void CSDL::WatchDisplay([[maybe_unused]] SDL_Window* window)
     void* x11 = Loaded("libX11.so.6");
     if (x11 == nullptr)
         return;
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): dlsym's result
+    // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): dlsym's results
     auto setHandler = reinterpret_cast<XIOErrorHandler (*)(XIOErrorHandler)>(
         dlsym(x11, "XSetIOErrorHandler"));
-    // SDL's X11 driver sets no handler of its own to be chained: the one
-    // replaced is Xlib's, which would end the process too. The library
-    // stays loaded while the handler is set.
+    auto setErrorHandler = reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(
+        dlsym(x11, "XSetErrorHandler"));
+    // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
+    // SDL's X11 driver sets no handlers of its own to be chained (it sets
+    // one only around a call, and puts the one before back): those
+    // replaced are Xlib's, which would end the process too. The library
+    // stays loaded while the handlers are set.
     if (setHandler != nullptr)
         setHandler(LostX);
+    if (setErrorHandler != nullptr)
+        setErrorHandler(RefusedX);
     // A write to a connection that the server has closed would end the
     // process by SIGPIPE, without a word, before Xlib sees the loss; with
     // the signal ignored the write fails, and Xlib calls LostX.

@@ -104,6 +104,19 @@ TEST_F(LostXWindowTest, KilledConnectionIsAFailure)
     ExpectLost();
 }
 
+TEST_F(LostXWindowTest, DestroyedWindowIsAFailure)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgramUntil(present, 1));
+    {
+        XDisplay x(display);
+        ASSERT_NE(x.display, nullptr) << "cannot reach the X server " << display;
+        Window window = x.Find(windowTitle);
+        ASSERT_NE(window, 0U) << "no window titled " << windowTitle;
+        x.Destroy(window);
+    }
+    ExpectLost();
+}
+
 // A signal is a request to end, not a loss.
 TEST_F(LostXWindowTest, SignalsStillEndItWithStatusZero)
 {

@@ -186,3 +186,9 @@ void XDisplay::KillClient(Window window)
     XKillClient(display, window);
     XSync(display, False);
 }
+
+void XDisplay::Destroy(Window window)
+{
+    XDestroyWindow(display, window);
+    XSync(display, False);
+}

@@ -48,4 +48,7 @@ public:
     // What xkill does: the server closes the connection of the client that
     // made the window.
     void KillClient(Window window);
+    // Another client destroys the window, as an X server does to the
+    // windows of a compositor that has ended (Xwayland's).
+    void Destroy(Window window);
 };
