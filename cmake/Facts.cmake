@@ -16,6 +16,10 @@
 set(NEWTON_VERSION 1.1.0)
 set(NEWTON_DEBIAN_RELEASE 12)
 
+# The one reverse-DNS id that names the menu entry, the icons and the
+# metainfo. Its domain is a placeholder: an owner with a domain sets it here.
+set(NEWTON_APP_ID org.example.NewtonFractal)
+
 # The window that the picture fills: its title, and its size in pixels.
 set(NEWTON_TITLE "Ravevi zizezev 6")
 set(NEWTON_WIDTH 1280)
