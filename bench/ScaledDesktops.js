@@ -8,18 +8,16 @@
 // compositor that darkens the background, or a grey title bar, is still
 // background. Each shot is named by its folder and file.
 //
-//   node bench/ScaledDesktops.js BUILD_DIR PICTURE.png SHOT.png...
+//   node bench/ScaledDesktops.js BUILD_DIR SHOT.png...
 //
-// PICTURE.png is the finished window (docs/newton-fractal.png); it must be
-// the picture whose SHA-256 the build names.
+// The picture is the finished window (tools/WindowShot.js).
 
 'use strict';
 
-const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const { PNG } = require('pngjs');
-const { pictureFacts } = require('../tools/WebBrowsers');
+const { exactPicture } = require('../tools/WindowShot');
 
 const read = (file) => PNG.sync.read(fs.readFileSync(file));
 
@@ -84,18 +82,8 @@ function covered(shot) {
 }
 
 function main() {
-  const [buildDir, pictureFile, ...shots] = process.argv.slice(2);
-  const facts = pictureFacts(buildDir);
-  const picture = read(pictureFile);
-  const bgra = Buffer.alloc(picture.width * picture.height * 4);
-  for (let i = 0; i < picture.width * picture.height; i++) {
-    bgra[i * 4] = picture.data[i * 4 + 2];
-    bgra[i * 4 + 1] = picture.data[i * 4 + 1];
-    bgra[i * 4 + 2] = picture.data[i * 4];
-    bgra[i * 4 + 3] = 255;
-  }
-  if (crypto.createHash('sha256').update(bgra).digest('hex') !== facts.sha256)
-    throw new Error(`${pictureFile} is not the picture`);
+  const [buildDir, ...shots] = process.argv.slice(2);
+  const picture = exactPicture(buildDir);
   for (const file of shots) {
     const shot = read(file);
     let verdict;

@@ -117,4 +117,4 @@ for release in 13 testing; do
 done
 mkdir -p "$out/12"
 bash scripts/scaled-desktops.sh weston "$out/12" 200 "$PWD/build/newton-fractal"
-node bench/ScaledDesktops.js build docs/newton-fractal.png "$out"/*/*.png
+node bench/ScaledDesktops.js build "$out"/*/*.png
