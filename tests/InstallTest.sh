@@ -27,8 +27,11 @@ tree)
 ./share/doc/newton-fractal/changelog.gz
 ./share/doc/newton-fractal/copyright
 ./share/icons/hicolor/128x128/apps/$id.png
+./share/icons/hicolor/128x128/apps/newton-fractal.png
 ./share/icons/hicolor/256x256/apps/$id.png
+./share/icons/hicolor/256x256/apps/newton-fractal.png
 ./share/icons/hicolor/48x48/apps/$id.png
+./share/icons/hicolor/48x48/apps/newton-fractal.png
 ./share/man/man1/newton-fractal.1.gz
 ./share/metainfo/$id.metainfo.xml
 LIST
@@ -36,6 +39,9 @@ LIST
   rm -f "$tmp.want" "$tmp.got"
   for size in 48 128 256; do
     identify -format '%wx%h\n' "$tmp/share/icons/hicolor/${size}x$size/apps/$id.png" | grep -qx "${size}x$size"
+    # The same icon by the window's class, for desktops that look it up so.
+    expect "the ${size}px icon by the window's class" \
+      "$(readlink "$tmp/share/icons/hicolor/${size}x$size/apps/newton-fractal.png")" "$id.png"
   done
   expect_quiet desktop-file-validate "$(desktop-file-validate "$tmp/share/applications/$id.desktop" 2>&1)"
   # AppStream 1.0 asks for the developer's tag, which Debian 12's 0.16 does
