@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Newton fractal developers
 # SPDX-License-Identifier: MIT
 #
-#   scripts/test-desktops.sh root gnome 12
-#   scripts/test-desktops.sh gnome 12
+#   scripts/test-desktops.sh root gnome 12|testing
+#   scripts/test-desktops.sh gnome 12|testing
 #
 # The installed program on the desktop its users run, in a root of that
 # Debian release made from Debian's archive (scripts/lib/roots.sh) with the
@@ -38,7 +38,7 @@ own_mounts bash "$PWD/scripts/test-desktops.sh" "$@"
 source tools/process.sh
 
 usage() {
-  echo "usage: scripts/test-desktops.sh [root] gnome 12" >&2
+  echo "usage: scripts/test-desktops.sh [root] gnome 12|testing" >&2
   exit 2
 }
 start=$SECONDS
@@ -155,7 +155,7 @@ gnome_scale() {
 # pixels, the height of its title bar, the menu entry the desktop takes it
 # for, and its process; "none" while there is none.
 window_js="
-const T = imports.gi.Shell.WindowTracker.get_default();
+const T = (typeof Shell !== 'undefined' ? Shell : imports.gi.Shell).WindowTracker.get_default();
 const w = global.get_window_actors().map(a => a.meta_window).find(w => w.get_title() === '$(cmake -DFACT=NEWTON_TITLE -P cmake/Facts.cmake)');
 if (!w) 'none'; else {
   const f = w.get_frame_rect();
@@ -195,8 +195,11 @@ idle() {
 # WindowShot.js), whether it shows the whole picture yet: asked once the
 # program is idle.
 shown() {
-  # shellcheck disable=SC2310 # a question: its status is the answer
-  idle || return 1
+  # shellcheck disable=SC2310 # questions: their status is the answer
+  idle && program_window || return 1
+  # Its facts now: SDL 3 makes the window twice, the first for a moment.
+  read -r -a facts <<<"$window"
+  box="${facts[1]} ${facts[2]} ${facts[3]} ${facts[4]}"
   # shellcheck disable=SC2310 # one command: its status is tested
   shot_of_window "$runtime/shot.png" || return 1
   # shellcheck disable=SC2086 # the box's four numbers
@@ -214,7 +217,7 @@ launch() {
   (
     status=0
     # shellcheck disable=SC2310 # one command: its status is kept
-    in_session "$@" "$PWD/build/tools/launched" gtk-launch "$app_id" \
+    in_session "$@" "$PWD/build/tools/launched" newton-fractal gtk-launch "$app_id" \
       >"$runtime/out" 2>"$runtime/err" || status=$?
     echo "$status" >"$runtime/status"
   ) &
@@ -270,6 +273,7 @@ expect_ended() {
 # fractional ones (scale-monitor-framebuffer), it enlarges them by the
 # scale, smoothly. A Wayland window that does not scale itself, as SDL 2's
 # does not, it enlarges by the scale, smoothly, at every scale.
+# shellcheck disable=SC2034 # read by its name: gnome_cases_$release
 gnome_cases_12=(
   "1 - x11 1280x720 exact"
   "2 - x11 1280x720 exact"
@@ -280,39 +284,51 @@ gnome_cases_12=(
   "1.25 SDL_VIDEODRIVER=wayland wayland 1600x900 blurred"
   "1.5 SDL_VIDEODRIVER=wayland wayland 1920x1080 blurred"
 )
+# Debian testing's SDL 3, through sdl2-compat, takes Wayland where the
+# compositor offers fifo-v1, as mutter 50 does, and keeps the window's
+# 1280 x 720 of the screen's pixels; through Xwayland, mutter leaves it as
+# it is at whole scales. At fractional scales the window's place in the
+# desktop's own pixels may fall between the screen's, and the picture is
+# then resampled: exact or not by where the window opens.
+# shellcheck disable=SC2034 # read by its name: gnome_cases_$release
+gnome_cases_testing=(
+  "1 - wayland 1280x720 exact"
+  "2 - wayland 1280x720 exact"
+  "1 SDL_VIDEODRIVER=x11 x11 1280x720 exact"
+  "2 SDL_VIDEODRIVER=x11 x11 1280x720 exact"
+)
 
 # gnome_case SCALE ENVIRONMENT CLIENT SIZE SHOWS: one case, from the start
 # to the close by the desktop.
 gnome_case() {
-  local scale=$1 environment=() client=$3 size=$4 shows=$5 what
+  local scale=$1 environment=() client=$3 size=$4 shows=$5 what shown=
   [ "$2" = - ] || environment=("$2")
   what="GNOME at $(awk "BEGIN { print $scale * 100 }") %${environment:+, ${environment[*]}}"
   gnome_scale "$scale"
   launch "${environment[@]}"
   # shellcheck disable=SC2310 # its failure is said
   window_shown "$what" || return 0
-  local facts
-  read -r -a facts <<<"$window"
-  box="${facts[1]} ${facts[2]} ${facts[3]} ${facts[4]}"
+  # Its window's facts as they are once the picture is drawn (shown).
+  local facts=()
+  # shellcheck disable=SC2310 # a wait whose end is tested
+  if ! wait_until shown; then
+    fail "$what: the screen never showed the whole picture (last: ${shown:-no screenshot})"
+  fi
+  [ "${#facts[@]}" -eq 8 ] || read -r -a facts <<<"$window"
   echo "=== $what: a ${facts[0]} window, its picture ${facts[3]}x${facts[4]} at ${facts[1]},${facts[2]}," \
-    "title bar ${facts[5]} px, taken for ${facts[6]}"
+    "title bar ${facts[5]} px, taken for ${facts[6]}, showing: ${shown:-nothing}"
   expect "$what: the window's client" "${facts[0]}" "$client"
   expect "$what: its picture's size in the screen's pixels" "${facts[3]}x${facts[4]}" "$size"
   expect "$what: the menu entry GNOME takes it for (its icon)" "${facts[6]}" "$app_id.desktop"
   [ "${facts[5]}" -ge 20 ] || fail "$what: the window has no title bar (${facts[5]} px)"
-  # shellcheck disable=SC2310 # a wait whose end is tested
-  if ! wait_until shown; then
-    fail "$what: the screen never showed the whole picture (last: ${shown:-no screenshot})"
-  else
-    expect "$what: what the screen shows" "$shown" "$shows"
-  fi
+  [ -z "${shown:-}" ] || expect "$what: what the screen shows" "$shown" "$shows"
   close_window
   expect_ended "$what, closed by GNOME" 0
 }
 
 case "${1:-}" in
   root)
-    if [ "${2:-}" != gnome ] || [ "${3:-}" != 12 ]; then
+    if [ "${2:-}" != gnome ] || [[ ${3:-} != @(12|testing) ]]; then
       usage
     fi
     bash scripts/setup.sh roots
@@ -321,7 +337,7 @@ case "${1:-}" in
     echo "=== the Debian $3 root with GNOME Shell, $ROOT: $((SECONDS - start)) s"
     exit 0
     ;;
-  gnome) [ "${2:-}" = 12 ] || usage ;;
+  gnome) [[ ${2:-} == @(12|testing) ]] || usage ;;
   *) usage ;;
 esac
 release=$2
@@ -351,7 +367,10 @@ echo "=== Debian $(cat "$FRESH/etc/debian_version"): $(bash scripts/in-root.sh "
 bash scripts/in-root.sh "$FRESH" bash -c 'dbus-uuidgen >/etc/machine-id && mkdir -p /run/dbus && dbus-daemon --system --fork'
 
 fractional=no
-for case in "${gnome_cases_12[@]}"; do
+# The way SDL does not take by itself there.
+declare -A other_driver=([12]=wayland [testing]=x11)
+declare -n cases=gnome_cases_$release
+for case in "${cases[@]}"; do
   read -r -a fields <<<"$case"
   if [[ ${fields[0]} == *.* ]] && [ "$fractional" = no ]; then
     gnome_stop
@@ -372,7 +391,7 @@ expect_ended "GNOME, closed while drawing" 0
 
 # The desktop ended under the program, on each way it takes: its error
 # line, status 1.
-for environment in - SDL_VIDEODRIVER=wayland; do
+for environment in - "SDL_VIDEODRIVER=${other_driver[$release]}"; do
   [ -n "${session_pid:-}" ] || gnome_start no
   variables=()
   [ "$environment" = - ] || variables=("$environment")
