@@ -56,13 +56,18 @@ gnome_root() {
 monitor=2880x1620
 
 # The GNOME session of this run: its runtime folder, where the session
-# bus's address is kept, and the environment its programs have.
+# bus's address is kept; what the shell says once it has started: its bus,
+# and Xwayland's display with the key to it.
 runtime=/tmp/newton-desktop-$$
-session=()
+bus='' x_display='' x_key=''
 
-# in_session COMMAND...: COMMAND in the root, in the desktop's session.
+# in_session COMMAND...: COMMAND in the root, in the desktop's session,
+# with the environment that its programs have; the settings in the
+# keyfile that gnome_start writes (without dconf's service, gsettings
+# would keep them in its own memory).
 in_session() {
-  bash scripts/in-root.sh "$FRESH" env "${session[@]}" "$@"
+  bash scripts/in-root.sh "$FRESH" env XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-0 \
+    DBUS_SESSION_BUS_ADDRESS="$bus" DISPLAY="$x_display" XAUTHORITY="$x_key" GSETTINGS_BACKEND=keyfile "$@"
 }
 
 # shell_eval JS: what GNOME Shell's own scripting makes of JS, as text
@@ -89,12 +94,12 @@ display_config() {
 # shell_answers: whether GNOME Shell has started and answers on its bus.
 shell_answers() {
   [ -f "$runtime/bus" ] || return 1
-  session[3]=DBUS_SESSION_BUS_ADDRESS=$(cat "$runtime/bus")
+  bus=$(cat "$runtime/bus")
   # shellcheck disable=SC2310 # a question: its status is the answer
   [ "$(shell_eval 'Main.layoutManager._startingUp' 2>/dev/null)" = false ] || return 1
   # Xwayland's display, the first free one, and the key to it.
-  session[2]=DISPLAY=$(shell_eval "GLib.getenv('DISPLAY')")
-  session[4]=XAUTHORITY=$(shell_eval "GLib.getenv('XAUTHORITY')")
+  x_display=$(shell_eval "GLib.getenv('DISPLAY')")
+  x_key=$(shell_eval "GLib.getenv('XAUTHORITY')")
 }
 
 # gnome_start FRACTIONAL: GNOME Shell's session in the root, on a virtual
@@ -104,11 +109,9 @@ shell_answers() {
 gnome_start() {
   rm -rf "$runtime"
   mkdir -m 700 "$runtime"
-  session=(XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-0 DISPLAY= DBUS_SESSION_BUS_ADDRESS= XAUTHORITY=)
+  bus='' x_display='' x_key=''
   local features='[]'
   [ "$1" != yes ] || features="['scale-monitor-framebuffer']"
-  # The settings, in the keyfile the shell reads them from: without
-  # dconf's service, gsettings would keep them in its own memory.
   mkdir -p "$FRESH/root/.config/glib-2.0/settings"
   # No animations (a window that opens grows into its place, and a
   # screenshot would show it on its way), and no notifications' banners
@@ -117,9 +120,8 @@ gnome_start() {
   printf '%s\n' '[org/gnome/mutter]' "experimental-features=$features" '[org/gnome/desktop/interface]' \
     'enable-animations=false' '[org/gnome/desktop/notifications]' 'show-banners=false' \
     >"$FRESH/root/.config/glib-2.0/settings/keyfile"
-  session+=(GSETTINGS_BACKEND=keyfile)
   # shellcheck disable=SC2016 # expanded by the session's shell
-  bash scripts/in-root.sh "$FRESH" env "${session[@]}" XDG_SESSION_TYPE=wayland dbus-run-session -- \
+  in_session XDG_SESSION_TYPE=wayland dbus-run-session -- \
     bash -c 'echo $$ >"$XDG_RUNTIME_DIR/shell.pid"
       echo "$DBUS_SESSION_BUS_ADDRESS" >"$XDG_RUNTIME_DIR/bus.new" && mv "$XDG_RUNTIME_DIR/bus.new" "$XDG_RUNTIME_DIR/bus"
       exec gnome-shell --wayland --headless --virtual-monitor "$0" --unsafe-mode' "$monitor" \
@@ -199,11 +201,9 @@ shown() {
   idle && program_window || return 1
   # Its facts now: SDL 3 makes the window twice, the first for a moment.
   read -r -a facts <<<"$window"
-  box="${facts[1]} ${facts[2]} ${facts[3]} ${facts[4]}"
   # shellcheck disable=SC2310 # one command: its status is tested
   shot_of_window "$runtime/shot.png" || return 1
-  # shellcheck disable=SC2086 # the box's four numbers
-  shown=$(node tools/WindowShot.js build "$runtime/shot.png" $box) || return 1
+  shown=$(node tools/WindowShot.js build "$runtime/shot.png" "${facts[@]:1:4}") || return 1
   [ "$shown" != drawing ]
 }
 
@@ -213,7 +213,6 @@ shown() {
 # $runtime/out.
 launch() {
   rm -f "$runtime/status"
-  # shellcheck disable=SC2016 # expanded by the inner shell
   (
     status=0
     # shellcheck disable=SC2310 # one command: its status is kept

@@ -50,25 +50,34 @@ void* Loaded(const char* library)
 
 #ifdef NEWTON_WATCH_X11
 
-// Xlib calls this when the connection to the X server breaks: the server
-// has ended, or closed the connection (as xkill makes it). Xlib's own
-// handler would print its words on standard error and exit; this one must
-// not return either.
-int LostX(Display* display)
+// Xlib's function of that name, from the library SDL's driver loaded, or
+// null.
+template <typename Function> Function* XFunction(const char* name)
 {
-    const char* name = "";
-    if (void* x11 = Loaded("libX11.so.6")) {
-        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): dlsym's result
-        auto displayString = reinterpret_cast<char* (*)(Display*)>(dlsym(x11, "XDisplayString"));
-        if (displayString != nullptr)
-            name = displayString(display);
-    }
-    char text[256];
-    std::snprintf(text, sizeof text,
-                  "lost the connection to the X display %s: the server has ended or closed it",
-                  name);
+    void* x11 = Loaded("libX11.so.6");
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): dlsym's result
+    return x11 != nullptr ? reinterpret_cast<Function*>(dlsym(x11, name)) : nullptr;
+}
+
+// Fails, naming what was lost of which X display ("the window on"), and
+// why; Xlib's
+// handlers, below, call it, since they must not return.
+[[noreturn]] void LostX(Display* display, const char* lost, const char* why)
+{
+    auto* displayString = XFunction<char*(Display*)>("XDisplayString");
+    char text[384];
+    std::snprintf(text, sizeof text, "lost %s the X display %s: %s", lost,
+                  displayString != nullptr ? displayString(display) : "", why);
     sdl.SetError(text);
     sdl.Fail("CSDL::WatchDisplay");
+}
+
+// Xlib calls this when the connection to the X server breaks: the server
+// has ended, or closed the connection (as xkill makes it). Xlib's own
+// handler would print its words on standard error and exit.
+int BrokenX(Display* display)
+{
+    LostX(display, "the connection to", "the server has ended or closed it");
 }
 
 // Xlib calls this when the X server refuses a request: at the program's
@@ -78,24 +87,11 @@ int LostX(Display* display)
 int RefusedX(Display* display, XErrorEvent* event)
 {
     char error[128] = "";
-    const char* name = "";
-    if (void* x11 = Loaded("libX11.so.6")) {
-        // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): dlsym's results
-        auto errorText = reinterpret_cast<int (*)(Display*, int, char*, int)>(
-            dlsym(x11, "XGetErrorText"));
-        auto displayString = reinterpret_cast<char* (*)(Display*)>(dlsym(x11, "XDisplayString"));
-        // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
-        if (errorText != nullptr)
-            errorText(display, event->error_code, error, sizeof error);
-        if (displayString != nullptr)
-            name = displayString(display);
-    }
-    char text[256];
-    std::snprintf(text, sizeof text,
-                  "lost the window on the X display %s: the server refused request %d: %s", name,
-                  event->request_code, error);
-    sdl.SetError(text);
-    sdl.Fail("CSDL::WatchDisplay");
+    if (auto* errorText = XFunction<int(Display*, int, char*, int)>("XGetErrorText"))
+        errorText(display, event->error_code, error, sizeof error);
+    char why[192];
+    std::snprintf(why, sizeof why, "the server refused request %d: %s", event->request_code, error);
+    LostX(display, "the window on", why);
 }
 #endif
 
@@ -283,26 +279,19 @@ void CSDL::WatchDisplay([[maybe_unused]] SDL_Window* window)
 #ifdef NEWTON_WATCH_X11
     if (!IsDriver(GetCurrentVideoDriver(), "x11"))
         return;
-    void* x11 = Loaded("libX11.so.6");
-    if (x11 == nullptr)
-        return;
-    // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): dlsym's results
-    auto setHandler = reinterpret_cast<XIOErrorHandler (*)(XIOErrorHandler)>(
-        dlsym(x11, "XSetIOErrorHandler"));
-    auto setErrorHandler = reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(
-        dlsym(x11, "XSetErrorHandler"));
-    // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
+    auto* setHandler = XFunction<XIOErrorHandler(XIOErrorHandler)>("XSetIOErrorHandler");
+    auto* setErrorHandler = XFunction<XErrorHandler(XErrorHandler)>("XSetErrorHandler");
     // SDL's X11 driver sets no handlers of its own to be chained (it sets
     // one only around a call, and puts the one before back): those
     // replaced are Xlib's, which would end the process too. The library
     // stays loaded while the handlers are set.
     if (setHandler != nullptr)
-        setHandler(LostX);
+        setHandler(BrokenX);
     if (setErrorHandler != nullptr)
         setErrorHandler(RefusedX);
     // A write to a connection that the server has closed would end the
     // process by SIGPIPE, without a word, before Xlib sees the loss; with
-    // the signal ignored the write fails, and Xlib calls LostX.
+    // the signal ignored the write fails, and Xlib calls BrokenX.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
 }

@@ -91,30 +91,29 @@ TEST_F(LostXWindowTest, EndedServerIsAFailure)
     }
 }
 
-TEST_F(LostXWindowTest, KilledConnectionIsAFailure)
+// Another client takes the window from the program: it kills the
+// window's connection (as xkill does), or destroys the window (as an X
+// server does to the windows of a compositor that has ended).
+TEST_F(LostXWindowTest, WindowTakenByAnotherClientIsAFailure)
 {
-    ASSERT_NO_FATAL_FAILURE(StartProgramUntil(present, 1));
-    {
-        XDisplay x(display);
-        ASSERT_NE(x.display, nullptr) << "cannot reach the X server " << display;
-        Window window = x.Find(windowTitle);
-        ASSERT_NE(window, 0U) << "no window titled " << windowTitle;
-        x.KillClient(window);
+    const struct {
+        const char* what;
+        void (XDisplay::*take)(Window);
+    } cases[] = {{"killed connection", &XDisplay::KillClient},
+                 {"destroyed window", &XDisplay::Destroy}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(StartProgramUntil(present, 1));
+        {
+            XDisplay x(display);
+            ASSERT_NE(x.display, nullptr) << "cannot reach the X server " << display;
+            Window window = x.Find(windowTitle);
+            ASSERT_NE(window, 0U) << "no window titled " << windowTitle;
+            (x.*c.take)(window);
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectLost());
+        server.Kill();
     }
-    ExpectLost();
-}
-
-TEST_F(LostXWindowTest, DestroyedWindowIsAFailure)
-{
-    ASSERT_NO_FATAL_FAILURE(StartProgramUntil(present, 1));
-    {
-        XDisplay x(display);
-        ASSERT_NE(x.display, nullptr) << "cannot reach the X server " << display;
-        Window window = x.Find(windowTitle);
-        ASSERT_NE(window, 0U) << "no window titled " << windowTitle;
-        x.Destroy(window);
-    }
-    ExpectLost();
 }
 
 // A signal is a request to end, not a loss.
